@@ -1,0 +1,31 @@
+# Everything a fresh Debian 12 machine needs, as root: `make run`, `make test`.
+BUILD := build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	@scripts/install-deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/bin/chelvo
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j2
+
+bench: build
+	$(BUILD)/bin/bench_db
+
+clean:
+	rm -rf $(BUILD)
