@@ -33,7 +33,9 @@ void agregaCredenciales(fbx::Bloque& dpb, const ParametrosConexion& p)
     throw ErrorBD(QStringLiteral("No hay conexión con la base de datos"));
 }
 
-const QByteArray& tpb(ModoTransaccion modo)
+} // namespace
+
+const QByteArray& bloqueTransaccion(ModoTransaccion modo)
 {
     auto construye = [](bool escritura) {
         fbx::Bloque b(IXpbBuilder::TPB);
@@ -48,7 +50,6 @@ const QByteArray& tpb(ModoTransaccion modo)
     return modo == ModoTransaccion::SoloLectura ? ro : rw;
 }
 
-} // namespace
 
 QString ParametrosConexion::cadena() const
 {
@@ -171,7 +172,7 @@ void TransaccionImpl::inicia()
 {
     if (tra)
         throw ErrorBD(QStringLiteral("La transacción ya está activa"));
-    const QByteArray& b = tpb(modo);
+    const QByteArray& b = bloqueTransaccion(modo);
     tra = llama([&](auto* st) {
         return cx->attachment()->startTransaction(st, static_cast<unsigned>(b.size()),
                                                   reinterpret_cast<const unsigned char*>(b.constData()));

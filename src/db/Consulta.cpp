@@ -208,36 +208,32 @@ struct Consulta::Impl {
         rs = nullptr;
     }
 
-    void preparaEntrada(IStatus* /*unused*/)
+    void preparaEntrada()
     {
+        // The server's own message layout is used as is, so the engine has
+        // nothing to convert; only types we never write (float, untyped
+        // "? Is Null" markers) get a form of ours.
         IMessageMetadata* servidor = llama([&](auto* st) { return stmt->getInputMetadata(st); });
         try {
             llama([&](auto* st) {
                 const unsigned n = servidor->getCount(st);
-                IMetadataBuilder* b = servidor->getBuilder(st);
+                IMetadataBuilder* b = nullptr;
+                auto constructor = [&] {
+                    if (!b)
+                        b = servidor->getBuilder(st);
+                    return b;
+                };
                 try {
-                    // One client-side form per family of types; the server converts.
                     for (unsigned i = 0; i < n; ++i) {
                         switch (servidor->getType(st, i) & ~1u) {
-                        case SQL_TEXT:
-                        case SQL_VARYING:
-                            b->setType(st, i, SQL_VARYING);
-                            break;
-                        case SQL_SHORT:
-                        case SQL_LONG:
-                        case SQL_INT64:
-                            b->setType(st, i, SQL_INT64);
-                            b->setLength(st, i, sizeof(ISC_INT64));
-                            break;
                         case SQL_FLOAT:
-                        case SQL_DOUBLE:
                         case SQL_D_FLOAT:
-                            b->setType(st, i, SQL_DOUBLE);
+                            constructor()->setType(st, i, SQL_DOUBLE);
                             b->setLength(st, i, sizeof(double));
                             b->setScale(st, i, 0);
                             break;
                         case SQL_NULL:
-                            b->setType(st, i, SQL_VARYING);
+                            constructor()->setType(st, i, SQL_VARYING);
                             b->setLength(st, i, 8000);
                             b->setCharSet(st, i, 21);
                             break;
@@ -247,12 +243,19 @@ struct Consulta::Impl {
                             break;
                         }
                     }
-                    inMeta = b->getMetadata(st);
+                    if (b) {
+                        inMeta = b->getMetadata(st);
+                        b->release();
+                        b = nullptr;
+                    } else {
+                        inMeta = servidor;
+                        inMeta->addRef();
+                    }
                 } catch (...) {
-                    b->release();
+                    if (b)
+                        b->release();
                     throw;
                 }
-                b->release();
                 inBuf.assign(inMeta->getMessageLength(st), 0);
             });
         } catch (...) {
@@ -304,6 +307,7 @@ struct Consulta::Impl {
             }
             escribe<short>(inBuf.data() + c.nullOffset, 0);
             switch (c.tipo) {
+            case SQL_TEXT:
             case SQL_VARYING: {
                 const QByteArray b = (c.juego == kOctets && v.tipo() == Valor::Tipo::Bytes)
                                          ? v.toByteArray()
@@ -312,15 +316,38 @@ struct Consulta::Impl {
                     throw ErrorBD(QStringLiteral("El valor de «%1» excede la longitud de %2 caracteres")
                                       .arg(nombreDePosicion(i))
                                       .arg(c.longitud));
-                escribe<unsigned short>(p, static_cast<unsigned short>(b.size()));
-                std::memcpy(p + 2, b.constData(), static_cast<size_t>(b.size()));
+                if (c.tipo == SQL_VARYING) {
+                    escribe<unsigned short>(p, static_cast<unsigned short>(b.size()));
+                    std::memcpy(p + 2, b.constData(), static_cast<size_t>(b.size()));
+                } else {
+                    // CHAR: padded with blanks to its whole length.
+                    std::memcpy(p, b.constData(), static_cast<size_t>(b.size()));
+                    std::memset(p + b.size(), ' ', c.longitud - static_cast<unsigned>(b.size()));
+                }
                 break;
             }
+            case SQL_SHORT:
+            case SQL_LONG:
             case SQL_INT64: {
-                if (v.tipo() == Valor::Tipo::Texto && !Decimal::deTexto(v.toString()))
-                    throw ErrorBD(QStringLiteral("El valor «%1» de «%2» no es un número")
+                qint64 n;
+                if (v.tipo() == Valor::Tipo::Entero && c.escala == 0) {
+                    n = v.toLongLong();
+                } else {
+                    if (v.tipo() == Valor::Tipo::Texto && !Decimal::deTexto(v.toString()))
+                        throw ErrorBD(QStringLiteral("El valor «%1» de «%2» no es un número")
+                                          .arg(v.toString(), nombreDePosicion(i)));
+                    n = v.toDecimal().conEscala(-c.escala).unscaled();
+                }
+                const qint64 limite = c.tipo == SQL_SHORT ? 32767 : c.tipo == SQL_LONG ? 2147483647 : 0;
+                if (limite && (n > limite || n < -limite - 1))
+                    throw ErrorBD(QStringLiteral("El valor %1 de «%2» está fuera de rango")
                                       .arg(v.toString(), nombreDePosicion(i)));
-                escribe<ISC_INT64>(p, v.toDecimal().conEscala(-c.escala).unscaled());
+                if (c.tipo == SQL_SHORT)
+                    escribe<short>(p, static_cast<short>(n));
+                else if (c.tipo == SQL_LONG)
+                    escribe<ISC_LONG>(p, static_cast<ISC_LONG>(n));
+                else
+                    escribe<ISC_INT64>(p, n);
                 break;
             }
             case SQL_DOUBLE:
@@ -466,7 +493,7 @@ Consulta::Consulta(Transaccion& tr, const QString& sql, Parametros modo) : d(std
         d->tipo = tipoDe(d->stmt->getType(st));
         d->tieneCursor = (d->stmt->getFlags(st) & IStatement::FLAG_HAS_CURSOR) != 0;
     });
-    d->preparaEntrada(nullptr);
+    d->preparaEntrada();
     d->preparaSalida();
     if (modo == SinParametros) {
         // Positional "?" markers may still be bound by index.
@@ -502,6 +529,13 @@ const Columnas& Consulta::columnas() const
 
 Consulta& Consulta::param(const QString& nombre, const Valor& v)
 {
+    // Callers nearly always spell the name as the statement does: try that first.
+    for (int k = 0; k < d->nombres.size(); ++k) {
+        if (d->nombres[k] == nombre) {
+            d->valores[static_cast<size_t>(k)] = v;
+            return *this;
+        }
+    }
     for (int k = 0; k < d->nombres.size(); ++k) {
         if (d->nombres[k].compare(nombre, Qt::CaseInsensitive) == 0) {
             d->valores[static_cast<size_t>(k)] = v;

@@ -5,6 +5,9 @@
 #include "db/Conexion.h"
 #include "db/Firebird.h"
 
+// The transaction parameter block of each mode.
+const QByteArray& bloqueTransaccion(ModoTransaccion modo);
+
 struct ConexionImpl {
     ParametrosConexion parametros;
     Firebird::IAttachment* att = nullptr;

@@ -154,7 +154,7 @@ Valor::Valor(const QDateTime& v)
 {
     // Keep the wall-clock fields whatever the spec was: timestamps are naive.
     if (v.isValid())
-        v_ = instante(v.date(), v.time());
+        v_ = v.timeSpec() == Qt::UTC ? v : instante(v.date(), v.time());
 }
 
 Valor Valor::deVariant(const QVariant& v)
