@@ -19,7 +19,10 @@ build: deps configure
 	cmake --build $(BUILD)
 
 run: build
-	$(BUILD)/bin/chelvo
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+	  echo "Sin pantalla: Chelvo corre con QT_QPA_PLATFORM=offscreen"; \
+	  QT_QPA_PLATFORM=offscreen $(BUILD)/bin/chelvo; \
+	else $(BUILD)/bin/chelvo; fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2

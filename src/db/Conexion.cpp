@@ -59,13 +59,8 @@ QString ParametrosConexion::cadena() const
 
 ConexionImpl::~ConexionImpl()
 {
-    if (!att)
-        return;
-    try {
-        att->detach(&fbx::estado());
-    } catch (const FbException&) {
-        att->release();
-    }
+    if (att)
+        fbx::termina(att, [](auto* a, auto* st) { a->detach(st); });
 }
 
 IAttachment* ConexionImpl::attachment() const
@@ -183,12 +178,8 @@ void TransaccionImpl::rollback()
 {
     if (!tra)
         return;
-    try {
-        tra->rollback(&fbx::estado());
-    } catch (const FbException&) {
-        // The attachment is gone (server down): the server drops the work anyway.
-        tra->release();
-    }
+    // When the attachment is gone the server drops the work anyway.
+    fbx::termina(tra, [](auto* t, auto* st) { t->rollback(st); });
     tra = nullptr;
 }
 

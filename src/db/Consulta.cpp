@@ -181,13 +181,8 @@ struct Consulta::Impl {
     ~Impl()
     {
         cierraCursor();
-        if (stmt) {
-            try {
-                stmt->free(&fbx::estado());
-            } catch (const FbException&) {
-                stmt->release();
-            }
-        }
+        if (stmt)
+            fbx::termina(stmt, [](auto* s, auto* st) { s->free(st); });
         if (inMeta)
             inMeta->release();
         if (outMeta)
@@ -199,12 +194,8 @@ struct Consulta::Impl {
         filaPendiente = false;
         if (!rs)
             return;
-        try {
-            rs->close(&fbx::estado());
-        } catch (const FbException&) {
-            // The transaction ended and took the cursor with it.
-            rs->release();
-        }
+        // When the transaction ended it took the cursor with it.
+        fbx::termina(rs, [](auto* r, auto* st) { r->close(st); });
         rs = nullptr;
     }
 

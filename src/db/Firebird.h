@@ -34,6 +34,18 @@ auto llama(F&& f) -> decltype(f(&estado()))
     }
 }
 
+// Ends an interface politely (detach, rollback, close, free); when that
+// fails because the server or the attachment is gone, just releases it.
+template <class I, class F>
+void termina(I* i, F&& f)
+{
+    try {
+        f(i, &estado());
+    } catch (const Firebird::FbException&) {
+        i->release();
+    }
+}
+
 // Text at the layer's edge: ISO 8859-1 bytes. A character that has no
 // ISO 8859-1 form is refused, never replaced.
 QByteArray aLatin1(const QString& texto);

@@ -14,13 +14,8 @@ struct Servicios::Impl {
 
     ~Impl()
     {
-        if (!svc)
-            return;
-        try {
-            svc->detach(&fbx::estado());
-        } catch (const FbException&) {
-            svc->release();
-        }
+        if (svc)
+            fbx::termina(svc, [](auto* s, auto* st) { s->detach(st); });
     }
 
     void inicia(fbx::Bloque& spb)
