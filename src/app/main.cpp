@@ -1,4 +1,4 @@
-#include "app/Version.h"
+#include "platform/Version.h"
 #include "platform/Rutas.h"
 #include "ui/Formatos.h"
 

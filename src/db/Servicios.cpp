@@ -54,9 +54,11 @@ Servicios::Servicios(const QString& servidor, const QString& usuario, const QStr
     const QString s = servidor.trimmed();
     const QByteArray nombre = QFile::encodeName(s.isEmpty() ? QStringLiteral("service_mgr") : s + QStringLiteral(":service_mgr"));
     fbx::Bloque spb(IXpbBuilder::SPB_ATTACH);
-    spb.texto(isc_spb_user_name, fbx::aLatin1(usuario));
+    // Our strings are UTF-8 whatever the locale of this process.
+    spb.marca(isc_spb_utf8_filename);
+    spb.texto(isc_spb_user_name, usuario.toUtf8());
     if (!clave.isEmpty())
-        spb.texto(isc_spb_password, fbx::aLatin1(clave));
+        spb.texto(isc_spb_password, clave.toUtf8());
     d->svc = llama([&](auto* st) {
         return fbx::proveedor()->attachServiceManager(st, nombre.constData(), spb.longitud(), spb.datos());
     });
@@ -76,11 +78,12 @@ QString Servicios::versionServidor()
 
 namespace {
 
+// The server keeps its users' names in UTF-8.
 void agregaNombres(fbx::Bloque& spb, const UsuarioServidor& u)
 {
-    spb.texto(isc_spb_sec_firstname, fbx::aLatin1(u.nombre));
-    spb.texto(isc_spb_sec_middlename, fbx::aLatin1(u.segundoNombre));
-    spb.texto(isc_spb_sec_lastname, fbx::aLatin1(u.apellido));
+    spb.texto(isc_spb_sec_firstname, u.nombre.toUtf8());
+    spb.texto(isc_spb_sec_middlename, u.segundoNombre.toUtf8());
+    spb.texto(isc_spb_sec_lastname, u.apellido.toUtf8());
 }
 
 void validaLogin(const QString& login)
@@ -98,8 +101,8 @@ void Servicios::agregaUsuario(const UsuarioServidor& u)
         throw ErrorBD(QStringLiteral("Falta la contraseña del usuario"));
     fbx::Bloque spb(IXpbBuilder::SPB_START);
     spb.marca(isc_action_svc_add_user);
-    spb.texto(isc_spb_sec_username, fbx::aLatin1(u.login));
-    spb.texto(isc_spb_sec_password, fbx::aLatin1(u.clave));
+    spb.texto(isc_spb_sec_username, u.login.toUtf8());
+    spb.texto(isc_spb_sec_password, u.clave.toUtf8());
     agregaNombres(spb, u);
     d->inicia(spb);
     d->esperaFin();
@@ -110,9 +113,9 @@ void Servicios::modificaUsuario(const UsuarioServidor& u)
     validaLogin(u.login);
     fbx::Bloque spb(IXpbBuilder::SPB_START);
     spb.marca(isc_action_svc_modify_user);
-    spb.texto(isc_spb_sec_username, fbx::aLatin1(u.login));
+    spb.texto(isc_spb_sec_username, u.login.toUtf8());
     if (!u.clave.isEmpty())
-        spb.texto(isc_spb_sec_password, fbx::aLatin1(u.clave));
+        spb.texto(isc_spb_sec_password, u.clave.toUtf8());
     agregaNombres(spb, u);
     d->inicia(spb);
     d->esperaFin();
@@ -123,7 +126,7 @@ void Servicios::suprimeUsuario(const QString& login)
     validaLogin(login);
     fbx::Bloque spb(IXpbBuilder::SPB_START);
     spb.marca(isc_action_svc_delete_user);
-    spb.texto(isc_spb_sec_username, fbx::aLatin1(login));
+    spb.texto(isc_spb_sec_username, login.toUtf8());
     d->inicia(spb);
     d->esperaFin();
 }
@@ -152,7 +155,7 @@ std::vector<UsuarioServidor> Servicios::usuarios()
     std::vector<UsuarioServidor> lista;
     auto texto = [&]() {
         const int n = static_cast<int>(fbx::leeEntero(p, 2));
-        QString s = QString::fromLatin1(reinterpret_cast<const char*>(p + 2), n);
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p + 2), n);
         p += 2 + n;
         return s;
     };

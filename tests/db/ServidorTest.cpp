@@ -29,14 +29,14 @@ TEST(Servidor, usuariosSeAgreganCambianListanYSuprimen)
     u.login = QStringLiteral("CAPTURISTA");
     u.clave = QStringLiteral("primera1");
     u.nombre = QStringLiteral("Juana");
-    u.apellido = QStringLiteral("Perez");
+    u.apellido = QStringLiteral("Pérez Núñez");
     s.agregaUsuario(u);
     EXPECT_THROW(s.agregaUsuario(u), ErrorBD);  // already there
 
     auto leido = s.usuario(QStringLiteral("capturista"));
     ASSERT_TRUE(leido.has_value());
     EXPECT_EQ(leido->nombre, QStringLiteral("Juana"));
-    EXPECT_EQ(leido->apellido, QStringLiteral("Perez"));
+    EXPECT_EQ(leido->apellido, QStringLiteral("Pérez Núñez"));
     EXPECT_TRUE(s.usuario(QStringLiteral("SYSDBA")).has_value());
 
     // The new login really opens the server with its password.

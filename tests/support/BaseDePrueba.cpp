@@ -1,5 +1,7 @@
 #include "support/BaseDePrueba.h"
 
+#include "schema/Creacion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,6 +47,21 @@ ParametrosConexion embebida(const QString& ruta, const QString& rol)
     return p;
 }
 
+namespace {
+
+QString copiaDe(const QString& plantilla, const QString& nombre)
+{
+    static int contador = 0;
+    const QString destino =
+        carpeta() + QStringLiteral("/%1-%2.fdb").arg(nombreSeguro(nombre)).arg(++contador);
+    if (!QFile::copy(plantilla, destino))
+        throw std::runtime_error("no se pudo copiar la base de datos de prueba");
+    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    return destino;
+}
+
+} // namespace
+
 QString copia(const QString& nombre)
 {
     static const QString plantilla = [] {
@@ -55,13 +72,17 @@ QString copia(const QString& nombre)
         cx.cierra();
         return ruta;
     }();
-    static int contador = 0;
-    const QString destino =
-        carpeta() + QStringLiteral("/%1-%2.fdb").arg(nombreSeguro(nombre)).arg(++contador);
-    if (!QFile::copy(plantilla, destino))
-        throw std::runtime_error("no se pudo copiar la base de datos de prueba");
-    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
-    return destino;
+    return copiaDe(plantilla, nombre);
+}
+
+QString copiaEmpresa(const QString& nombre)
+{
+    static const QString plantilla = [] {
+        const QString ruta = carpeta() + QStringLiteral("/empresa.fdb");
+        creaEmpresa(embebida(ruta), {QStringLiteral("Compañía de Prueba, S.A. de C.V."), QStringLiteral("XAXX010101000"), 2});
+        return ruta;
+    }();
+    return copiaDe(plantilla, nombre);
 }
 
 } // namespace basesDePrueba
@@ -77,4 +98,11 @@ void PruebaConBase::TearDown()
 {
     cx.cierra();
     QFile::remove(ruta);
+}
+
+void PruebaConEmpresa::SetUp()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    ruta = basesDePrueba::copiaEmpresa(QString::fromLatin1(info->name()));
+    cx = Conexion::abre(basesDePrueba::embebida(ruta, QStringLiteral("Administrador")));
 }

@@ -22,6 +22,10 @@ void fijaPreparacion(std::function<void(const Conexion&)> prepara);
 // A new copy of the template, named after `nombre`, ready to open embedded.
 QString copia(const QString& nombre);
 
+// A new copy of a whole company database (schema, seeds, dictionary,
+// roles and the `Empresa` row), made once per test binary.
+QString copiaEmpresa(const QString& nombre);
+
 // Embedded connection parameters for a local file (SYSDBA, no password).
 ParametrosConexion embebida(const QString& ruta, const QString& rol = {});
 
@@ -35,4 +39,10 @@ protected:
 
     QString ruta;
     Conexion cx;
+};
+
+// A test with its own copy of a company database, opened as SYSDBA.
+class PruebaConEmpresa : public PruebaConBase {
+protected:
+    void SetUp() override;
 };

@@ -1,0 +1,189 @@
+#include "admin/Ordenes.h"
+
+#include "db/Conexion.h"
+#include "platform/Version.h"
+#include "schema/Creacion.h"
+#include "schema/Verificacion.h"
+
+#include <QHash>
+
+namespace {
+
+const char* const kAyuda =
+    "Uso: chelvo-admin <orden> [opciones]\n"
+    "\n"
+    "Compañero de línea de órdenes de Chelvo: crea, actualiza e inspecciona\n"
+    "bases de datos de empresa, registra e importa checadas y produce\n"
+    "exportaciones sin pantalla.\n"
+    "\n"
+    "Órdenes:\n"
+    "  crear RUTA       crea la base de datos de una empresa nueva\n"
+    "  verificar RUTA   muestra lo que le falta o tiene distinto al esquema\n"
+    "  version          muestra la versión del programa\n"
+    "  --help           muestra esta ayuda\n"
+    "\n"
+    "Cada orden acepta --help.\n";
+
+const char* const kOpcionesConexion =
+    "  --servidor S        servidor Firebird (\"localhost\", \"10.0.0.5\", \"equipo/3051\");\n"
+    "                      sin servidor se abre el archivo con el motor embebido\n"
+    "  --usuario U         usuario del servidor (SYSDBA si se omite)\n"
+    "  --clave C           contraseña; también puede darse en la variable CHELVO_CLAVE,\n"
+    "                      que no queda a la vista en la lista de procesos\n";
+
+const QString kAyudaCrear = QString::fromUtf8(
+    "Uso: chelvo-admin crear RUTA [opciones]\n"
+    "\n"
+    "Crea la base de datos de una empresa nueva (dialecto 3, página de 4096,\n"
+    "ISO8859_1) con sus tablas, catálogos del sistema, diccionario de datos,\n"
+    "roles y derechos, y el registro de la empresa. Nunca sobrescribe un\n"
+    "archivo; si algo falla no deja nada a medias.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion) + QString::fromUtf8(
+    "  --razon-social T    nombre de la empresa\n"
+    "  --rfc R             RFC de la empresa\n"
+    "  --tipo-nomina N     0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ i Nóminas y NomiPAQ (0 si se omite)\n");
+
+const QString kAyudaVerificar = QString::fromUtf8(
+    "Uso: chelvo-admin verificar RUTA [opciones]\n"
+    "\n"
+    "Muestra, una por línea, las tablas, columnas, índices, generadores, roles,\n"
+    "registros iniciales y del diccionario que faltan o difieren del esquema.\n"
+    "Termina con 0 si la base está completa y con 1 si no.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
+
+struct Argumentos {
+    QString ruta;
+    QHash<QString, QString> opciones;
+    bool ayuda = false;
+};
+
+// RUTA plus "--name value" pairs; any other shape is an error message.
+QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            a.ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (!validas.contains(nombre))
+                return QStringLiteral("Opción desconocida: %1").arg(x);
+            if (i + 1 >= args.size())
+                return QStringLiteral("Falta el valor de %1").arg(x);
+            a.opciones.insert(nombre, args[++i]);
+        } else if (a.ruta.isEmpty()) {
+            a.ruta = x;
+        } else {
+            return QStringLiteral("Sobra el argumento «%1»").arg(x);
+        }
+    }
+    if (!a.ayuda && a.ruta.trimmed().isEmpty())
+        return QStringLiteral("Falta la ruta de la base de datos");
+    return {};
+}
+
+ParametrosConexion conexionDe(const Argumentos& a)
+{
+    ParametrosConexion p;
+    p.servidor = a.opciones.value(QStringLiteral("servidor"));
+    p.baseDeDatos = a.ruta;
+    p.usuario = a.opciones.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA"));
+    p.clave = a.opciones.contains(QStringLiteral("clave")) ? a.opciones.value(QStringLiteral("clave"))
+                                                           : qEnvironmentVariable("CHELVO_CLAVE");
+    return p;
+}
+
+int crear(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    const QString problema = lee(args, {"servidor", "usuario", "clave", "razon-social", "rfc", "tipo-nomina"}, a);
+    if (a.ayuda) {
+        out << kAyudaCrear;
+        return 0;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaCrear;
+        return 2;
+    }
+    EmpresaNueva e;
+    e.razonSocial = a.opciones.value(QStringLiteral("razon-social"));
+    e.rfc = a.opciones.value(QStringLiteral("rfc"));
+    bool ok = true;
+    e.tipoNomina = a.opciones.value(QStringLiteral("tipo-nomina"), QStringLiteral("0")).toInt(&ok);
+    if (!ok || e.tipoNomina < 0 || e.tipoNomina > 2) {
+        err << "El tipo de nómina debe ser 0, 1 o 2\n";
+        return 2;
+    }
+    try {
+        creaEmpresa(conexionDe(a), e, [&](const QString& paso) {
+            out << paso << "\n";
+            out.flush();
+        });
+    } catch (const ErrorBD& error) {
+        err << QString(error.mensaje()).replace(QStringLiteral("\r"), QStringLiteral("\n")) << "\n";
+        return 1;
+    }
+    out << "Base de datos creada: " << a.ruta << "\n";
+    return 0;
+}
+
+int verificar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    const QString problema = lee(args, {"servidor", "usuario", "clave"}, a);
+    if (a.ayuda) {
+        out << kAyudaVerificar;
+        return 0;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaVerificar;
+        return 2;
+    }
+    try {
+        ParametrosConexion p = conexionDe(a);
+        p.rol = QStringLiteral("Administrador");
+        const QStringList diferencias = diferenciasDeEsquema(Conexion::abre(p));
+        for (const QString& d : diferencias)
+            out << d << "\n";
+        if (diferencias.isEmpty()) {
+            out << "El esquema está completo.\n";
+            return 0;
+        }
+        return 1;
+    } catch (const ErrorBD& error) {
+        err << "Error: " << error.mensaje() << "\n";
+        return 1;
+    }
+}
+
+} // namespace
+
+int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.isEmpty()) {
+        err << QString::fromUtf8(kAyuda);
+        return 2;
+    }
+    const QString orden = args.first();
+    const QStringList resto = args.mid(1);
+    if (orden == u"--help" || orden == u"-h" || orden == u"ayuda") {
+        out << QString::fromUtf8(kAyuda);
+        return 0;
+    }
+    if (orden == u"version" || orden == u"--version") {
+        if (resto.contains(QStringLiteral("--help"))) {
+            out << "Uso: chelvo-admin version\n\nMuestra la versión del programa.\n";
+            return 0;
+        }
+        out << "Chelvo " << kVersionChelvo << "\n";
+        return 0;
+    }
+    if (orden == u"crear")
+        return crear(resto, out, err);
+    if (orden == u"verificar")
+        return verificar(resto, out, err);
+    err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
+    return 2;
+}

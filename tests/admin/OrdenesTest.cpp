@@ -1,0 +1,113 @@
+#include "admin/Ordenes.h"
+#include "support/BaseDePrueba.h"
+#include "support/ImprimeQt.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+struct Resultado {
+    int codigo;
+    QString salida;
+    QString errores;
+};
+
+Resultado admin(const QStringList& args)
+{
+    QString salida, errores;
+    QTextStream out(&salida), err(&errores);
+    const int codigo = ejecutaOrden(args, out, err);
+    out.flush();
+    err.flush();
+    return {codigo, salida, errores};
+}
+
+QString rutaNueva(const QString& nombre)
+{
+    return basesDePrueba::carpeta() + u'/' + nombre;
+}
+
+TEST(ChelvoAdmin, creaYVerificaUnaEmpresa)
+{
+    const QString ruta = rutaNueva(QStringLiteral("nueva.fdb"));
+    const Resultado r = admin({"crear", ruta, "--razon-social", "Muebles Ñuñoa, S.A.", "--tipo-nomina", "1"});
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Base de datos creada")));
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(ruta.toStdString()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const Resultado v = admin({"verificar", ruta});
+    EXPECT_EQ(v.codigo, 0) << v.salida.toStdString() << v.errores.toStdString();
+    EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n"));
+}
+
+TEST(ChelvoAdmin, noSobrescribeUnArchivoExistente)
+{
+    const QString ruta = rutaNueva(QStringLiteral("existente.fdb"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("datos de otra empresa");
+    }
+    const Resultado r = admin({"crear", ruta});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("ya existe"))) << r.errores.toStdString();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("datos de otra empresa"));
+}
+
+TEST(ChelvoAdmin, fallaLimpioSinDejarNada)
+{
+    const QString enCarpetaFaltante = rutaNueva(QStringLiteral("no-existe/empresa.fdb"));
+    const Resultado r = admin({"crear", enCarpetaFaltante});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("No existe la carpeta"))) << r.errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(enCarpetaFaltante));
+    EXPECT_FALSE(QFileInfo::exists(rutaNueva(QStringLiteral("no-existe"))));
+
+    // A failure after the tables exist (a company name longer than its
+    // column) removes the half-built database.
+    const QString ruta = rutaNueva(QStringLiteral("a-medias.fdb"));
+    const Resultado largo = admin({"crear", ruta, "--razon-social", QString(101, u'x')});
+    EXPECT_EQ(largo.codigo, 1);
+    EXPECT_TRUE(largo.errores.contains(QStringLiteral("Error al actualizar los datos"))) << largo.errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+}
+
+TEST(ChelvoAdmin, usoIncorrectoExplicaEnEspanol)
+{
+    struct Caso {
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {{}, 2, "Uso: chelvo-admin"},
+        {{"crear"}, 2, "Falta la ruta de la base de datos"},
+        {{"crear", "x.fdb", "--color", "rojo"}, 2, "Opción desconocida: --color"},
+        {{"crear", "x.fdb", "--servidor"}, 2, "Falta el valor de --servidor"},
+        {{"crear", "x.fdb", "--tipo-nomina", "7"}, 2, "El tipo de nómina debe ser 0, 1 o 2"},
+        {{"borrar"}, 2, "Orden desconocida"},
+        {{"verificar", rutaNueva(QStringLiteral("no-hay.fdb"))}, 1, "Error: "},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = admin(c.args);
+        EXPECT_EQ(r.codigo, c.codigo) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.texto))) << r.errores.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("x.fdb")));
+    for (const char* orden : {"crear", "verificar", "version"}) {
+        const Resultado r = admin({QString::fromLatin1(orden), "--help"});
+        EXPECT_EQ(r.codigo, 0);
+        EXPECT_TRUE(r.salida.startsWith(QStringLiteral("Uso: chelvo-admin ") + QString::fromLatin1(orden)));
+    }
+    EXPECT_EQ(admin({"version"}).salida, QStringLiteral("Chelvo 2.5.60\n"));
+}
+
+} // namespace
