@@ -3,6 +3,7 @@
 #include "db/Conexion.h"
 #include "platform/Version.h"
 #include "schema/Creacion.h"
+#include "schema/Demo.h"
 #include "schema/Verificacion.h"
 
 #include <QHash>
@@ -42,7 +43,11 @@ const QString kAyudaCrear = QString::fromUtf8(
     "Opciones:\n") + QString::fromUtf8(kOpcionesConexion) + QString::fromUtf8(
     "  --razon-social T    nombre de la empresa\n"
     "  --rfc R             RFC de la empresa\n"
-    "  --tipo-nomina N     0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ i Nóminas y NomiPAQ (0 si se omite)\n");
+    "  --tipo-nomina N     0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ i Nóminas y NomiPAQ (0 si se omite)\n"
+    "  --demo              llena la empresa con datos de demostración: departamentos,\n"
+    "                      puestos, calendarios, días festivos del año y 25 empleados;\n"
+    "                      sin --razon-social la empresa es \"Muebles Finos de Jalisco,\n"
+    "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2\n");
 
 const QString kAyudaVerificar = QString::fromUtf8(
     "Uso: chelvo-admin verificar RUTA [opciones]\n"
@@ -97,8 +102,11 @@ ParametrosConexion conexionDe(const Argumentos& a)
 
 int crear(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    // --demo is the one option without a value.
+    QStringList resto = args;
+    const bool demo = resto.removeAll(QStringLiteral("--demo")) > 0;
     Argumentos a;
-    const QString problema = lee(args, {"servidor", "usuario", "clave", "razon-social", "rfc", "tipo-nomina"}, a);
+    const QString problema = lee(resto, {"servidor", "usuario", "clave", "razon-social", "rfc", "tipo-nomina"}, a);
     if (a.ayuda) {
         out << kAyudaCrear;
         return 0;
@@ -106,6 +114,13 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!problema.isEmpty()) {
         err << problema << "\n\n" << kAyudaCrear;
         return 2;
+    }
+    if (demo && !a.opciones.contains(QStringLiteral("razon-social"))) {
+        a.opciones.insert(QStringLiteral("razon-social"), QStringLiteral("Muebles Finos de Jalisco, S.A. de C.V."));
+        if (!a.opciones.contains(QStringLiteral("rfc")))
+            a.opciones.insert(QStringLiteral("rfc"), QStringLiteral("MFJ920315AB1"));
+        if (!a.opciones.contains(QStringLiteral("tipo-nomina")))
+            a.opciones.insert(QStringLiteral("tipo-nomina"), QStringLiteral("2"));
     }
     EmpresaNueva e;
     e.razonSocial = a.opciones.value(QStringLiteral("razon-social"));
@@ -116,11 +131,18 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "El tipo de nómina debe ser 0, 1 o 2\n";
         return 2;
     }
+    auto avance = [&](const QString& paso) {
+        out << paso << "\n";
+        out.flush();
+    };
+    std::function<void(const Conexion&)> despues;
+    if (demo)
+        despues = [&](const Conexion& cx) {
+            avance(QStringLiteral("Datos de demostración"));
+            llenaEmpresaDemo(cx);
+        };
     try {
-        creaEmpresa(conexionDe(a), e, [&](const QString& paso) {
-            out << paso << "\n";
-            out.flush();
-        });
+        creaEmpresa(conexionDe(a), e, avance, despues);
     } catch (const ErrorBD& error) {
         err << QString(error.mensaje()).replace(QStringLiteral("\r"), QStringLiteral("\n")) << "\n";
         return 1;

@@ -1,10 +1,9 @@
-#include "platform/Version.h"
-#include "platform/Rutas.h"
-#include "ui/Formatos.h"
+#include "app/Main.h"
+#include "app/Password.h"
+#include "ui/Mensaje.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -12,12 +11,14 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Chelvo"));
     QApplication::setApplicationName(QStringLiteral("Chelvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Chelvo 2.5"));
-    fijaLocale();
-    QDir::setCurrent(DirectorioPrograma());
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Chelvo ") + QLatin1String(kVersionChelvo));
-    ventana.resize(1024, 700);
-    ventana.show();
-    return app.exec();
+    try {
+        TMainForm principal;
+        QDir::setCurrent(principal.sesion().DirectorioPrograma);
+        principal.show();
+        principal.ActivarUsuario();
+        return app.exec();
+    } catch (const std::exception& e) {
+        Mensaje(TipoMensaje::Error, QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
 }

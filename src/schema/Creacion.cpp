@@ -96,7 +96,8 @@ void insertaEmpresa(const Conexion& cx, const EmpresaNueva& e)
     tr.commit();
 }
 
-void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance)
+void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance,
+                 const std::function<void(const Conexion&)>& despues)
 {
     const bool embebida = p.servidor.trimmed().isEmpty();
     if (embebida) {
@@ -116,6 +117,8 @@ void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const Aviso
     try {
         aplicaEsquema(cx, avance);
         insertaEmpresa(cx, e);
+        if (despues)
+            despues(cx);
     } catch (const ErrorBD& error) {
         // Nothing half-built is left behind.
         try {

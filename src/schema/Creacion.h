@@ -21,6 +21,8 @@ void aplicaEsquema(const Conexion& cx, const AvisoDeAvance& avance = {});
 void insertaEmpresa(const Conexion& cx, const EmpresaNueva& e);
 
 // Creates a whole company database at p (embedded when the server is
-// blank). Never overwrites an existing file; on any failure removes what it
-// created and throws ErrorBD with the reason.
-void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance = {});
+// blank), then runs `despues` on it (e.g. to load demonstration data).
+// Never overwrites an existing file; on any failure, `despues` included,
+// removes what it created and throws ErrorBD with the reason.
+void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance = {},
+                 const std::function<void(const Conexion&)>& despues = {});

@@ -1,0 +1,398 @@
+#include "schema/Demo.h"
+
+#include "db/Consulta.h"
+
+#include <QStringList>
+#include <QTime>
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+Decimal pesos(const char* texto)
+{
+    const std::optional<Decimal> d = Decimal::deTexto(QString::fromLatin1(texto));
+    if (!d)
+        throw ErrorBD(QStringLiteral("Importe inválido en los datos de demostración: %1").arg(QString::fromLatin1(texto)));
+    return *d;
+}
+
+// The n-th given weekday (1 = Monday … 7 = Sunday) of a month; the first
+// of the month when the month has fewer.
+QDate enesimoDia(int anio, int mes, int diaDeLaSemana, int n)
+{
+    const QDate primero(anio, mes, 1);
+    int vistos = 0;
+    for (QDate d = primero; d.month() == mes; d = d.addDays(1))
+        if (d.dayOfWeek() == diaDeLaSemana && ++vistos == n)
+            return d;
+    return primero;
+}
+
+struct Departamento {
+    int clave;
+    const char* descripcion;
+    const char* corta;
+};
+
+const Departamento kDepartamentos[] = {
+    {1, "Dirección General", "Dirección"},
+    {2, "Administración", "Administración"},
+    {3, "Recursos Humanos", "RR. HH."},
+    {4, "Producción", "Producción"},
+    {5, "Ventas", "Ventas"},
+};
+
+struct Puesto {
+    int clave;
+    const char* descripcion;
+    const char* corta;
+    const char* salarioDiario;
+};
+
+const Puesto kPuestos[] = {
+    {1, "Director General", "Director", "2850.0000"},
+    {2, "Contador General", "Contador", "980.5000"},
+    {3, "Auxiliar Administrativo", "Auxiliar", "425.6000"},
+    {4, "Supervisor de Producción", "Supervisor", "540.7500"},
+    {5, "Ebanista", "Ebanista", "315.0400"},
+    {6, "Ayudante General", "Ayudante", "278.8000"},
+    {7, "Agente de Ventas", "Vendedor", "412.3000"},
+};
+
+struct Calendario {
+    int clave;
+    const char* descripcion;
+    int entrada;    // minutes after midnight
+    int comida;     // meal start, minutes after midnight
+    int minutos;    // entry to exit, meal included
+    int diasLabor;  // days 1 … diasLabor work, the rest of the week rest
+};
+
+// The wizard's first three schedules, with the hours and working days its
+// descriptions promise.
+const Calendario kCalendarios[] = {
+    {1, "Horario Normal de Oficina", 8 * 60 + 30, 14 * 60, 630, 5},
+    {2, "Horario Diurno", 6 * 60, 12 * 60, 480, 6},
+    {3, "Horario Vespertino", 14 * 60, 18 * 60, 450, 6},
+};
+
+struct Persona {
+    const char* nombre;
+    const char* paterno;
+    const char* materno;
+    char sexo;  // M male, F female
+    int departamento;
+    int puesto;
+    int calendario;
+    int contratacion[3];  // year, month, day
+    int nacimiento[3];
+};
+
+const Persona kEmpleados[] = {
+    {"Alejandro", "Gutiérrez", "Peña", 'M', 1, 1, 1, {1992, 3, 16}, {1961, 7, 22}},
+    {"Guadalupe", "Ramírez", "Ochoa", 'F', 1, 3, 1, {2003, 8, 4}, {1978, 12, 12}},
+    {"Patricia", "Hernández", "Ávila", 'F', 2, 2, 1, {1998, 1, 12}, {1970, 5, 3}},
+    {"Ricardo", "Núñez", "Castañeda", 'M', 2, 3, 1, {2012, 6, 18}, {1985, 9, 27}},
+    {"Mónica", "Sánchez", "Villaseñor", 'F', 2, 3, 1, {2019, 2, 11}, {1993, 2, 14}},
+    {"Héctor", "Domínguez", "Rosales", 'M', 2, 3, 1, {2021, 10, 4}, {1996, 11, 30}},
+    {"Verónica", "López", "Ibarra", 'F', 3, 3, 1, {2008, 5, 5}, {1982, 4, 9}},
+    {"Arturo", "Mendoza", "Zúñiga", 'M', 3, 3, 1, {2016, 9, 19}, {1989, 6, 21}},
+    {"José", "Martínez", "Orozco", 'M', 4, 4, 2, {2001, 4, 23}, {1972, 1, 15}},
+    {"Martín", "Jiménez", "Pérez", 'M', 4, 4, 3, {2010, 7, 12}, {1980, 10, 8}},
+    {"Raúl", "González", "Muñoz", 'M', 4, 5, 2, {1995, 11, 6}, {1966, 3, 19}},
+    {"Jesús", "Vázquez", "Medina", 'M', 4, 5, 2, {2005, 2, 28}, {1975, 8, 25}},
+    {"Ángel", "Cervantes", "Ruiz", 'M', 4, 5, 2, {2014, 3, 10}, {1990, 12, 1}},
+    {"Fernando", "Díaz", "Navarro", 'M', 4, 5, 3, {2017, 1, 16}, {1992, 7, 7}},
+    {"Juana", "Flores", "Quiñones", 'F', 4, 5, 2, {2011, 8, 22}, {1983, 5, 30}},
+    {"Joaquín", "Robles", "Salazar", 'M', 4, 6, 2, {2022, 3, 7}, {2001, 9, 14}},
+    {"Efraín", "Cárdenas", "Moreno", 'M', 4, 6, 2, {2023, 1, 9}, {2003, 2, 2}},
+    {"Óscar", "Aguilar", "Tapia", 'M', 4, 6, 3, {2020, 6, 15}, {1998, 4, 17}},
+    {"Leticia", "Morales", "Guzmán", 'F', 4, 6, 2, {2018, 11, 26}, {1994, 10, 23}},
+    {"Tomás", "Ríos", "Delgado", 'M', 4, 6, 3, {2023, 7, 3}, {2004, 6, 11}},
+    {"Adriana", "Estrada", "Méndez", 'F', 5, 7, 1, {2009, 10, 19}, {1981, 1, 28}},
+    {"Sergio", "Castillo", "Fuentes", 'M', 5, 7, 1, {2013, 4, 8}, {1987, 11, 5}},
+    {"Sofía", "Peña", "Valdés", 'F', 5, 7, 1, {2019, 9, 2}, {1995, 3, 26}},
+    {"Andrés", "Rangel", "Márquez", 'M', 5, 7, 1, {2015, 5, 25}, {1988, 8, 18}},
+    {"Lucía", "Torres", "Beltrán", 'F', 5, 3, 1, {2022, 8, 15}, {1999, 12, 20}},
+};
+
+struct Domicilio {
+    const char* calle;
+    const char* colonia;
+    const char* cp;
+};
+
+const Domicilio kDomicilios[] = {
+    {"Av. Vallarta", "Americana", "44160"},
+    {"Av. Chapultepec", "Ladrón de Guevara", "44600"},
+    {"Calle Morelos", "Centro", "44100"},
+    {"Av. Revolución", "Oblatos", "44700"},
+    {"Calle Hidalgo", "Santa Teresita", "44600"},
+    {"Av. López Mateos", "Chapalita", "45040"},
+    {"Calle Independencia", "San Juan de Dios", "44360"},
+    {"Av. Américas", "Providencia", "44630"},
+};
+
+const int kJalisco = 15;  // ClaveEstado of the seeded Estados rows
+
+// Upper case A–Z only, as RFC and CURP letters are written: accents
+// dropped, Ñ as X.
+QString letrasDeClave(const QString& s)
+{
+    QString r;
+    for (const QChar c : s.toUpper()) {
+        if (c == u'Ñ') {
+            r += u'X';
+            continue;
+        }
+        const QChar base = QString(c).normalized(QString::NormalizationForm_D).at(0);
+        if (base >= u'A' && base <= u'Z')
+            r += base;
+    }
+    return r;
+}
+
+bool esVocal(QChar c)
+{
+    return QStringLiteral("AEIOU").contains(c);
+}
+
+QChar primeraInterna(const QString& s, bool vocal)
+{
+    for (int i = 1; i < s.size(); ++i)
+        if (esVocal(s[i]) == vocal)
+            return s[i];
+    return u'X';
+}
+
+// The four name letters that open both RFC and CURP.
+QString letrasDeNombre(const Persona& p)
+{
+    const QString pa = letrasDeClave(u8(p.paterno));
+    const QString ma = letrasDeClave(u8(p.materno));
+    const QString no = letrasDeClave(u8(p.nombre));
+    return QString(pa.at(0)) + primeraInterna(pa, true) + (ma.isEmpty() ? QChar(u'X') : ma.at(0)) + no.at(0);
+}
+
+QString rfcDe(const Persona& p, const QDate& nacimiento, int indice)
+{
+    // Plausible, unique homoclave; the real one comes from the tax office.
+    static const char kAlfabeto[] = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+    const int n = int(sizeof(kAlfabeto)) - 1;
+    const int h = static_cast<int>(qHash(u8(p.nombre) + u8(p.paterno) + u8(p.materno)) % 100000u);
+    return letrasDeNombre(p) + nacimiento.toString(QStringLiteral("yyMMdd")) + QChar::fromLatin1(kAlfabeto[h % n]) +
+           QChar::fromLatin1(kAlfabeto[(h / n + indice) % n]) + QChar(u'0' + indice % 10);
+}
+
+QString curpDe(const Persona& p, const QDate& nacimiento, int indice)
+{
+    return letrasDeNombre(p) + nacimiento.toString(QStringLiteral("yyMMdd")) + QChar(p.sexo == 'F' ? u'M' : u'H') +
+           QStringLiteral("JC") + primeraInterna(letrasDeClave(u8(p.paterno)), false) +
+           primeraInterna(letrasDeClave(u8(p.materno)), false) + primeraInterna(letrasDeClave(u8(p.nombre)), false) +
+           QChar(nacimiento.year() < 2000 ? u'0' : u'A') + QChar(u'0' + indice % 10);
+}
+
+// Eleven digits: sub-delegation, year of registration, year of birth, a
+// serial and the Luhn check digit the IMSS number carries.
+QString seguroSocialDe(const QDate& contratacion, const QDate& nacimiento, int indice)
+{
+    const QString base = QStringLiteral("04%1%2%3")
+                             .arg(contratacion.year() % 100, 2, 10, QLatin1Char('0'))
+                             .arg(nacimiento.year() % 100, 2, 10, QLatin1Char('0'))
+                             .arg(1000 + indice * 373 % 9000, 4, 10, QLatin1Char('0'));
+    int suma = 0;
+    for (int i = 0; i < base.size(); ++i) {
+        int d = base[base.size() - 1 - i].digitValue();
+        if (i % 2 == 0) {
+            d *= 2;
+            if (d > 9)
+                d -= 9;
+        }
+        suma += d;
+    }
+    return base + QString::number((10 - suma % 10) % 10);
+}
+
+QDate fecha(const int (&f)[3])
+{
+    return QDate(f[0], f[1], f[2]);
+}
+
+QTime hora(int minutos)
+{
+    return QTime(0, 0).addSecs(minutos * 60);
+}
+
+qint64 cuenta(Transaccion& tr, const QString& tabla)
+{
+    return Consulta(tr, QStringLiteral("Select Count(*) From ") + tabla).primera().value()[0].toLongLong();
+}
+
+} // namespace
+
+std::vector<Festivo> festivosOficiales(int anio)
+{
+    const bool lunes = anio > 2005;
+    std::vector<Festivo> r;
+    r.push_back({QDate(anio, 1, 1), u8("Inicio de año")});
+    r.push_back({lunes ? enesimoDia(anio, 2, Qt::Monday, 1) : QDate(anio, 2, 5), u8("Día de la Constitución")});
+    r.push_back({lunes && anio != 2006 ? enesimoDia(anio, 3, Qt::Monday, 3) : QDate(anio, 3, 21),
+                 u8("Natalicio de Don Benito Juárez (Inicia la Primavera)")});
+    r.push_back({QDate(anio, 5, 1), u8("Día del Trabajo")});
+    r.push_back({QDate(anio, 9, 16), u8("Inicio del Movimiento de Independencia")});
+    r.push_back({lunes ? enesimoDia(anio, 11, Qt::Monday, 3) : QDate(anio, 11, 20),
+                 u8("Inicio de la Revolución Mexicana")});
+    if ((anio - 1958) % 6 == 0)
+        r.push_back({QDate(anio, 12, 1), u8("Transmisión del Poder Ejecutivo Federal")});
+    r.push_back({QDate(anio, 12, 25), u8("Navidad")});
+    return r;
+}
+
+void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
+{
+    if (!hoy.isValid())
+        throw ErrorBD(QStringLiteral("Fecha inválida para la empresa de demostración"));
+
+    // Whatever fails, the destructor rolls back every row written here.
+    Transaccion tr(cx);
+
+    // Keys 1, 2, 3 … would collide with (or silently mix into) data a
+    // company already has.
+    for (const char* tabla : {"Departamentos", "Puestos", "Sucursales", "CentrosDeCosto", "CalendarioMaestro",
+                              "Festivos", "Empleados", "ASUsuarios"}) {
+        if (cuenta(tr, QString::fromLatin1(tabla)) > 0)
+            throw ErrorBD(QStringLiteral("La tabla %1 ya tiene registros; los datos de demostración solo se cargan "
+                                         "en una empresa nueva")
+                              .arg(QString::fromLatin1(tabla)));
+    }
+
+    {
+        Consulta q(tr, QStringLiteral("Insert Into Departamentos (ClaveDepartamento, DescripcionDepartamento, "
+                                      "DescripcionDepartamentoCorta) Values (:Clave, :Descripcion, :Corta)"));
+        for (const Departamento& d : kDepartamentos)
+            q.param(QStringLiteral("Clave"), d.clave)
+                .param(QStringLiteral("Descripcion"), u8(d.descripcion))
+                .param(QStringLiteral("Corta"), u8(d.corta))
+                .ejecuta();
+    }
+    {
+        Consulta q(tr, QStringLiteral("Insert Into Puestos (ClavePuesto, DescripcionPuesto, DescripcionPuestoCorta, "
+                                      "SalarioDiario) Values (:Clave, :Descripcion, :Corta, :Salario)"));
+        for (const Puesto& p : kPuestos)
+            q.param(QStringLiteral("Clave"), p.clave)
+                .param(QStringLiteral("Descripcion"), u8(p.descripcion))
+                .param(QStringLiteral("Corta"), u8(p.corta))
+                .param(QStringLiteral("Salario"), pesos(p.salarioDiario))
+                .ejecuta();
+    }
+    Consulta(tr, QStringLiteral("Insert Into Sucursales (ClaveSucursal, DescripcionSucursalCorta, DescripcionSucursal) "
+                                "Values (1, 'Matriz', 'Matriz Guadalajara')"))
+        .ejecuta();
+    Consulta(tr, QStringLiteral("Insert Into CentrosDeCosto (ClaveCentroDeCosto, DescripcionCorta, "
+                                "DescripcionCentroDeCosto) Values (1, 'Planta', 'Planta y Oficinas Guadalajara')"))
+        .ejecuta();
+
+    {
+        Consulta maestro(tr, QStringLiteral("Insert Into CalendarioMaestro (ClaveCalendario, DescripcionCalendario) "
+                                            "Values (:Clave, :Descripcion)"));
+        Consulta detalle(tr, QStringLiteral(
+                                 "Insert Into CalendarioDetalle (ClaveCalendario, NumDia, NumDiaComida, DifDias, Tipo, "
+                                 "Semana, Entrada, Salida, EntradaComida, SalidaComida, EntradaTolerancia, "
+                                 "SalidaTolerancia, EntradaComidaTolerancia, SalidaComidaTolerancia, "
+                                 "MinutosPorTrabajar, MinutosParaComida) "
+                                 "Values (:Clave, :Dia, :Dia, :Dia, :Tipo, 1, :Entrada, :Salida, :EntradaComida, "
+                                 ":SalidaComida, 20, 10, 10, 10, :Minutos, 60)"));
+        for (const Calendario& c : kCalendarios) {
+            maestro.param(QStringLiteral("Clave"), c.clave)
+                .param(QStringLiteral("Descripcion"), u8(c.descripcion))
+                .ejecuta();
+            // Rest days keep the working day's times, as the wizard writes them.
+            for (int dia = 1; dia <= 7; ++dia)
+                detalle.param(QStringLiteral("Clave"), c.clave)
+                    .param(QStringLiteral("Dia"), dia)
+                    .param(QStringLiteral("Tipo"), dia <= c.diasLabor ? 0 : 1)
+                    .param(QStringLiteral("Entrada"), hora(c.entrada))
+                    .param(QStringLiteral("Salida"), hora(c.entrada + c.minutos))
+                    .param(QStringLiteral("EntradaComida"), hora(c.comida))
+                    .param(QStringLiteral("SalidaComida"), hora(c.comida + 60))
+                    .param(QStringLiteral("Minutos"), c.minutos)
+                    .ejecuta();
+        }
+    }
+
+    {
+        Consulta q(tr, QStringLiteral("Insert Into Festivos (Fecha, DescripcionFestivo, Oficial) "
+                                      "Values (:Fecha, :Descripcion, 'S')"));
+        for (const Festivo& f : festivosOficiales(hoy.year()))
+            q.param(QStringLiteral("Fecha"), f.fecha).param(QStringLiteral("Descripcion"), f.descripcion).ejecuta();
+    }
+
+    Consulta empleado(tr, QStringLiteral(
+                              "Insert Into Empleados (ClaveEmpleado, Status, TipoNomina, TipoContrato, TipoRelacion, "
+                              "UserNameAlta, UserNameUltimaModificacion, FechaDeContratacion, FechaDeNacimiento, "
+                              "FechaDeInicioDeLabores, ClaveDepartamento, ClavePuesto, ClaveCentroDeCosto, "
+                              "ClaveSucursal, ClaveCalendario, RFC, CURP, SeguroSocial, Salario, Nombre, "
+                              "ApellidoPaterno, ApellidoMaterno, Sexo, Calle, NumeroExterior, Colonia, CP, "
+                              "Municipio, Entidad, Ciudad, ClaveEstado, TelefonoCelular, EntradaComida, "
+                              "SalidaComida, FechaCalendario, Supervisor) "
+                              "Values (:Clave, 0, :TipoNomina, 0, :TipoRelacion, Substring(Current_User From 1 For 20), "
+                              "Substring(Current_User From 1 For 20), :Contratacion, :Nacimiento, :Contratacion, "
+                              ":Departamento, :Puesto, 1, 1, :Calendario, :RFC, :CURP, :SeguroSocial, :Salario, "
+                              ":Nombre, :Paterno, :Materno, :Sexo, :Calle, :Numero, :Colonia, :CP, 'Guadalajara', "
+                              "'Jalisco', 'Guadalajara', :Estado, :Celular, :EntradaComida, :SalidaComida, "
+                              ":FechaCalendario, :Supervisor)"));
+    Consulta usuario(tr, QStringLiteral("Insert Into ASUsuarios (ID, Nombre, ClaveDepartamento) "
+                                        "Values (:ID, :Nombre, :ClaveDepartamento)"));
+    int indice = 0;
+    for (const Persona& p : kEmpleados) {
+        const int clave = ++indice;
+        const QDate contratacion = fecha(p.contratacion);
+        const QDate nacimiento = fecha(p.nacimiento);
+        const Calendario& cal = kCalendarios[p.calendario - 1];
+        const Puesto& puesto = kPuestos[p.puesto - 1];
+        const Domicilio& casa = kDomicilios[clave % std::size(kDomicilios)];
+        const bool planta = p.departamento == 4;
+        empleado.param(QStringLiteral("Clave"), clave)
+            // Plant workers are unionised and paid weekly; office staff fortnightly.
+            .param(QStringLiteral("TipoNomina"), planta ? 0 : 1)
+            .param(QStringLiteral("TipoRelacion"), planta ? 0 : 1)
+            .param(QStringLiteral("Contratacion"), instante(contratacion))
+            .param(QStringLiteral("Nacimiento"), instante(nacimiento))
+            .param(QStringLiteral("Departamento"), p.departamento)
+            .param(QStringLiteral("Puesto"), p.puesto)
+            .param(QStringLiteral("Calendario"), p.calendario)
+            .param(QStringLiteral("RFC"), rfcDe(p, nacimiento, clave))
+            .param(QStringLiteral("CURP"), curpDe(p, nacimiento, clave))
+            .param(QStringLiteral("SeguroSocial"), seguroSocialDe(contratacion, nacimiento, clave))
+            .param(QStringLiteral("Salario"), pesos(puesto.salarioDiario))
+            .param(QStringLiteral("Nombre"), u8(p.nombre))
+            .param(QStringLiteral("Paterno"), u8(p.paterno))
+            .param(QStringLiteral("Materno"), u8(p.materno))
+            .param(QStringLiteral("Sexo"), QString(QChar::fromLatin1(p.sexo)))
+            .param(QStringLiteral("Calle"), u8(casa.calle))
+            .param(QStringLiteral("Numero"), QString::number(100 + clave * 137 % 2400))
+            .param(QStringLiteral("Colonia"), u8(casa.colonia))
+            .param(QStringLiteral("CP"), QString::fromLatin1(casa.cp))
+            .param(QStringLiteral("Estado"), kJalisco)
+            .param(QStringLiteral("Celular"), QStringLiteral("33%1").arg(10000000 + clave * 3617893 % 90000000))
+            .param(QStringLiteral("EntradaComida"), hora(cal.comida))
+            .param(QStringLiteral("SalidaComida"), hora(cal.comida + 60))
+            // Never generated: the engine's first run starts on that day.
+            .param(QStringLiteral("FechaCalendario"), instanteVacio())
+            .param(QStringLiteral("Supervisor"), p.puesto == 4 ? 1 : 0)
+            .ejecuta();
+
+        // The terminals' copy, as the employee window keeps it.
+        const QString nombreCompleto = QStringList{u8(p.nombre), u8(p.paterno), u8(p.materno)}.join(u' ').left(100);
+        usuario.param(QStringLiteral("ID"), clave)
+            .param(QStringLiteral("Nombre"), nombreCompleto)
+            .param(QStringLiteral("ClaveDepartamento"), p.departamento)
+            .ejecuta();
+    }
+
+    tr.commit();
+}

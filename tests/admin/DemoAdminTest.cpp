@@ -1,0 +1,64 @@
+#include "admin/Ordenes.h"
+#include "db/Consulta.h"
+#include "support/BaseDePrueba.h"
+#include "support/ImprimeQt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    int codigo;
+    QString salida;
+    QString errores;
+};
+
+Salida orden(const QStringList& args)
+{
+    QString salida, errores;
+    QTextStream out(&salida), err(&errores);
+    const int codigo = ejecutaOrden(args, out, err);
+    out.flush();
+    err.flush();
+    return {codigo, salida, errores};
+}
+
+TEST(ChelvoAdminDemo, creaUnaEmpresaDeDemostracionCompleta)
+{
+    struct Caso {
+        const char* archivo;
+        QStringList args;  // "RUTA" stands for the new file
+        QString razonSocial;
+        QString rfc;
+        int tipoNomina;
+    } casos[] = {
+        {"demo.fdb", {"crear", "--demo", "RUTA"}, "Muebles Finos de Jalisco, S.A. de C.V.", "MFJ920315AB1", 2},
+        // A company name of one's own keeps the ordinary defaults.
+        {"demo-propia.fdb", {"crear", "RUTA", "--razon-social", "Tortillería Doña Chayo", "--demo"}, "Tortillería Doña Chayo", "", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        const QString ruta = basesDePrueba::carpeta() + u'/' + QString::fromLatin1(c.archivo);
+        QStringList args = c.args;
+        args.replaceInStrings(QStringLiteral("RUTA"), ruta);
+        const Salida r = orden(args);
+        ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.contains(QStringLiteral("Base de datos creada"))) << r.salida.toStdString();
+
+        const Salida v = orden({"verificar", ruta});
+        EXPECT_EQ(v.codigo, 0) << v.salida.toStdString() << v.errores.toStdString();
+        EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n"));
+
+        Conexion cx = Conexion::abre(basesDePrueba::embebida(ruta));
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        EXPECT_EQ(Consulta(tr, QStringLiteral("Select Count(*) From Empleados Where Status = 0")).primera().value()[0].toInt(),
+                  25);
+        const Fila empresa =
+            Consulta(tr, QStringLiteral("Select RazonSocial, RFC, TipoNomina From Empresa")).primera().value();
+        EXPECT_EQ(empresa[0].toString(), c.razonSocial);
+        EXPECT_EQ(empresa[1].toString(), c.rfc);
+        EXPECT_EQ(empresa[2].toInt(), c.tipoNomina);
+    }
+}
+
+} // namespace
