@@ -125,6 +125,7 @@ TMainForm::TMainForm(QWidget* padre) : QMainWindow(padre)
     paneles_[3]->setText(QStringLiteral("Versión ") + QString::fromLatin1(kVersionChelvo));
 
     restauraPreferencias();
+    InitAccesos(sesion_.Accesos);
     estadoSinSesion();
 }
 
@@ -383,7 +384,9 @@ void TMainForm::aplicaAccesos()
             Mensaje(TipoMensaje::Informacion, QStringLiteral("Error: ") + a.Opcion, {QStringLiteral("Aceptar")}, this);
             continue;
         }
+        // Kept apart from the enabled state, which Qt also drops for hidden items.
         acciones_[o->numero]->setEnabled(a.Abrir);
+        acciones_[o->numero]->setProperty("derecho", a.Abrir);
     }
 }
 
@@ -445,7 +448,7 @@ void TMainForm::abreOpcion(int numero)
     QAction* a = accion(numero);
     if (!o || !a)
         return;
-    if (!a->isEnabled()) {
+    if (!a->property("derecho").toBool()) {
         SinAcceso();
         return;
     }

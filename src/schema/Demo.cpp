@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTime>
+#include <iterator>
 
 namespace {
 
@@ -381,7 +382,7 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
             .param(QStringLiteral("Celular"), QStringLiteral("33%1").arg(10000000 + clave * 3617893 % 90000000))
             .param(QStringLiteral("EntradaComida"), hora(cal.comida))
             .param(QStringLiteral("SalidaComida"), hora(cal.comida + 60))
-            // Never generated: the engine's first run starts on that day.
+            // "Never generated": the engine starts the calendar on the day it first runs.
             .param(QStringLiteral("FechaCalendario"), instanteVacio())
             .param(QStringLiteral("Supervisor"), p.puesto == 4 ? 1 : 0)
             .ejecuta();
