@@ -18,7 +18,13 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD)
 
+DEMO := $(BUILD)/bin/Data/Demo.fdb
+
 run: build
+	@if [ ! -f $(DEMO) ]; then \
+	  mkdir -p $(BUILD)/bin/Data && \
+	  $(BUILD)/bin/chelvo-admin crear $(DEMO) --demo --listar; \
+	fi
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
 	  echo "Sin pantalla: Chelvo corre con QT_QPA_PLATFORM=offscreen"; \
 	  QT_QPA_PLATFORM=offscreen $(BUILD)/bin/chelvo; \

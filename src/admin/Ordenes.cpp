@@ -1,11 +1,17 @@
 #include "admin/Ordenes.h"
 
+#include "app/ListaEmpresas.h"
 #include "db/Conexion.h"
+#include "platform/Cifrado.h"
+#include "platform/ClavePrograma.h"
+#include "platform/Preferencias.h"
+#include "platform/Rutas.h"
 #include "platform/Version.h"
 #include "schema/Creacion.h"
 #include "schema/Demo.h"
 #include "schema/Verificacion.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -44,6 +50,7 @@ const QString kAyudaCrear = QString::fromUtf8(
     "  --razon-social T    nombre de la empresa\n"
     "  --rfc R             RFC de la empresa\n"
     "  --tipo-nomina N     0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ i Nóminas y NomiPAQ (0 si se omite)\n"
+    "  --listar            la agrega a la lista de empresas de la ventana de acceso\n"
     "  --demo              llena la empresa con datos de demostración: departamentos,\n"
     "                      puestos, calendarios, días festivos del año y 25 empleados;\n"
     "                      sin --razon-social la empresa es \"Muebles Finos de Jalisco,\n"
@@ -100,11 +107,29 @@ ParametrosConexion conexionDe(const Argumentos& a)
     return p;
 }
 
+// Lists the company for the login window and makes it the one proposed.
+bool agregaALaLista(const QString& razonSocial, const QString& servidor, const QString& base, const QString& usuario,
+                    const QString& clave)
+{
+    const QString ruta = rutaListaDeEmpresas(DirectorioPrograma());
+    std::vector<EmpresaListada> filas = LeeEmpresas(ruta);
+    const QString cifrada = cifraClave(clave, clavePrograma());
+    if (!Registrada(filas, razonSocial, servidor, base, usuario, cifrada)) {
+        filas.push_back({static_cast<int>(filas.size()) + 1, razonSocial, servidor, base, usuario, cifrada});
+        if (!EscribeEmpresas(ruta, filas))
+            return false;
+    }
+    Preferencias::escribe(QStringLiteral("Servidor"), servidor);
+    Preferencias::escribe(QStringLiteral("DataBase"), base);
+    return true;
+}
+
 int crear(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    // --demo is the one option without a value.
+    // --demo and --listar are the options without a value.
     QStringList resto = args;
     const bool demo = resto.removeAll(QStringLiteral("--demo")) > 0;
+    const bool listar = resto.removeAll(QStringLiteral("--listar")) > 0;
     Argumentos a;
     const QString problema = lee(resto, {"servidor", "usuario", "clave", "razon-social", "rfc", "tipo-nomina"}, a);
     if (a.ayuda) {
@@ -148,6 +173,16 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     out << "Base de datos creada: " << a.ruta << "\n";
+    if (listar) {
+        const ParametrosConexion p = conexionDe(a);
+        const QString ruta = QFileInfo(a.ruta).absoluteFilePath();
+        if (!agregaALaLista(e.razonSocial, p.servidor.trimmed(), p.servidor.trimmed().isEmpty() ? ruta : a.ruta,
+                            p.usuario, p.clave)) {
+            err << "No se pudo escribir la lista de empresas " << rutaListaDeEmpresas(DirectorioPrograma()) << "\n";
+            return 1;
+        }
+        out << "Agregada a la lista de empresas: " << rutaListaDeEmpresas(DirectorioPrograma()) << "\n";
+    }
     return 0;
 }
 

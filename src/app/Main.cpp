@@ -253,7 +253,7 @@ void TMainForm::creaBarras()
     auto* activar = barra_->addAction(QStringLiteral("Activar Usuario"), this, &TMainForm::ActivarUsuario);
     activar->setObjectName(QStringLiteral("tbActivarUsuario"));
     barra_->addSeparator();
-    for (int n : {1, 4, 5, 6, 17, 18, 19, 8})
+    for (int n : {1, 4, 5, 17, 23})
         barra_->addAction(acciones_[n]);
     terminales_ = new QToolButton;
     terminales_->setObjectName(QStringLiteral("btnTerminales"));

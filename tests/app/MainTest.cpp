@@ -1,6 +1,9 @@
 #include "app/Main.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
+#include "platform/Cifrado.h"
+#include "platform/ClavePrograma.h"
+#include "platform/Preferencias.h"
 #include "db/Consulta.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
@@ -11,6 +14,8 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -350,6 +355,59 @@ TEST(Ventanas, calculadoraYCalendario)
     TfrmCalendario cal;
     cal.calendario()->setSelectedDate(QDate(2026, 12, 16));
     EXPECT_EQ(cal.encabezado()->text(), QStringLiteral("miércoles, 16 de diciembre de 2026"));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the login window and of the main window after login, left in
+// the temporary folder for a person to look at.
+TEST_F(Principal, capturasDePantalla)
+{
+    main->resize(1200, 760);
+    main->show();
+    main->ActivarUsuario();
+    TfrmPassword* p = main->ventanaDeAcceso();
+    p->edBaseDeDatos()->setText(ruta);
+    p->edUsuario()->setText(QStringLiteral("SYSDBA"));
+    QCoreApplication::processEvents();
+    const QImage acceso = p->grab().toImage();
+    EXPECT_FALSE(acceso.isNull());
+    acceso.save(QDir::tempPath() + QStringLiteral("/chelvo-acceso.png"));
+    p->Aceptar();
+    main->abreOpcion(23);
+    QCoreApplication::processEvents();
+    const QImage principal = main->grab().toImage();
+    EXPECT_FALSE(principal.isNull());
+    principal.save(QDir::tempPath() + QStringLiteral("/chelvo-principal.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The first start after `make run`: the listed company is proposed with its
+// login, and accepting it opens the session.
+TEST_F(Principal, primerArranqueConLaEmpresaListada)
+{
+    const QString cifrada = cifraClave(QString(), clavePrograma());
+    ASSERT_TRUE(EscribeEmpresas(carpeta.path() + QStringLiteral("/Empresas25.ini"),
+                                {{1, "Compañía de Prueba, S.A. de C.V.", "", ruta, "SYSDBA", cifrada}}));
+    Preferencias::escribe(QStringLiteral("Servidor"), QString());
+    Preferencias::escribe(QStringLiteral("DataBase"), ruta);
+    main->show();
+    main->ActivarUsuario();
+    TfrmPassword* p = main->ventanaDeAcceso();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->grid()->rowCount(), 1);
+    EXPECT_EQ(p->edUsuario()->text(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(p->edBaseDeDatos()->text(), ruta);
+    EXPECT_TRUE(p->edServidor()->text().isEmpty());
+    p->Aceptar();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
+    EXPECT_GT(main->arbolDeOpciones()->topLevelItemCount(), 0);
+    EXPECT_TRUE(main->sPageControl()->isVisibleTo(main.get()));
 }
 
 } // namespace
