@@ -1,5 +1,7 @@
 #include "admin/Ordenes.h"
 
+#include "app/Actualizacion.h"
+#include "app/Calculos.h"
 #include "app/ListaEmpresas.h"
 #include "db/Conexion.h"
 #include "platform/Cifrado.h"
@@ -26,6 +28,7 @@ const char* const kAyuda =
     "Órdenes:\n"
     "  crear RUTA       crea la base de datos de una empresa nueva\n"
     "  verificar RUTA   muestra lo que le falta o tiene distinto al esquema\n"
+    "  actualizar RUTA  actualiza una base de datos de una versión anterior\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -55,6 +58,15 @@ const QString kAyudaCrear = QString::fromUtf8(
     "                      puestos, calendarios, días festivos del año y 25 empleados;\n"
     "                      sin --razon-social la empresa es \"Muebles Finos de Jalisco,\n"
     "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2\n");
+
+const QString kAyudaActualizar = QString::fromUtf8(
+    "Uso: chelvo-admin actualizar RUTA [opciones]\n"
+    "\n"
+    "Hace lo que hace el acceso de SYSDBA a una base de datos de otra versión:\n"
+    "agrega las tablas, columnas, índices y registros que le falten, reinstala\n"
+    "los procedimientos y la vista de asistencia y anota la versión del programa.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
 
 const QString kAyudaVerificar = QString::fromUtf8(
     "Uso: chelvo-admin verificar RUTA [opciones]\n"
@@ -160,12 +172,14 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         out << paso << "\n";
         out.flush();
     };
-    std::function<void(const Conexion&)> despues;
-    if (demo)
-        despues = [&](const Conexion& cx) {
+    const std::function<void(const Conexion&)> despues = [&](const Conexion& cx) {
+        avance(QStringLiteral("Procedimientos y vista de asistencia"));
+        Actualizacion(cx).instalaMotor();
+        if (demo) {
             avance(QStringLiteral("Datos de demostración"));
             llenaEmpresaDemo(cx);
-        };
+        }
+    };
     try {
         creaEmpresa(conexionDe(a), e, avance, despues);
     } catch (const ErrorBD& error) {
@@ -215,6 +229,52 @@ int verificar(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
+int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    const QString problema = lee(args, {"servidor", "usuario", "clave"}, a);
+    if (a.ayuda) {
+        out << kAyudaActualizar;
+        return 0;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaActualizar;
+        return 2;
+    }
+    auto linea = [](QString s) { return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n'); };
+    try {
+        ParametrosConexion p = conexionDe(a);
+        const bool sysdba = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+        p.rol = sysdba ? QStringLiteral("Administrador") : QStringLiteral("Normal");
+        Conexion cx = Conexion::abre(p);
+        Actualizacion act(cx);
+        const QString base = act.parteA().Version.trimmed();
+        const QString programa = QString::fromLatin1(kVersionChelvo);
+        if (NivelVersion(programa) < NivelVersion(base)) {
+            err << linea(QStringLiteral("¡La base de datos ya ha sido actualizada!\n\ra una versión más nueva\n\rVersión del Programa:") +
+                         programa + QStringLiteral("\n\rVersión de la base de datos:") + base)
+                << "\n";
+            return 1;
+        }
+        if (programa == base) {
+            out << "La base de datos ya está en la versión " << programa << "\n";
+            return 0;
+        }
+        if (!sysdba) {
+            err << linea(QStringLiteral("¡Se detectó una nueva versión!\n\rPara actualizar la versión, ingrese\n\rcon la "
+                                        "clave de supervisor (SYSDBA)"))
+                << "\n";
+            return 1;
+        }
+        act.parteB(programa);
+        out << "Se actualizó a la versión " << programa << "\n";
+        return 0;
+    } catch (const ErrorBD& error) {
+        err << linea(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -241,6 +301,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return crear(resto, out, err);
     if (orden == u"verificar")
         return verificar(resto, out, err);
+    if (orden == u"actualizar")
+        return actualizar(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

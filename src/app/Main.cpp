@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStatusTipEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -586,6 +587,16 @@ void TMainForm::terminaPrograma()
         acceso_->close();
     close();
     QCoreApplication::exit(1);
+}
+
+bool TMainForm::event(QEvent* e)
+{
+    // Hints of the control under the mouse go to panel 0, not over the panels.
+    if (e->type() == QEvent::StatusTip) {
+        paneles_[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* e)

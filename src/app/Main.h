@@ -117,6 +117,7 @@ public:
     bool programaTerminado() const { return terminado_; }
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -1,5 +1,6 @@
 #include "app/Password.h"
 
+#include "app/Actualizacion.h"
 #include "app/Calculos.h"
 #include "app/Main.h"
 #include "db/Consulta.h"
@@ -47,7 +48,9 @@ QString cifra(const QString& clave)
 
 std::function<void(TMainForm&)>& TfrmPassword::actualizacionDeEsquema()
 {
-    static std::function<void(TMainForm&)> f = [](TMainForm&) {};
+    static std::function<void(TMainForm&)> f = [](TMainForm& main) {
+        Actualizacion(main.conexion()).parteB(main.panel(3)->text().mid(8, 6).trimmed());
+    };
     return f;
 }
 
@@ -265,6 +268,13 @@ void TfrmPassword::Aceptar()
         s.NivelUsuario = 0;
         if (!TraeEmpresa())
             return;
+        {
+            const DatosDeLaEmpresa d = Actualizacion(s.cx).parteA();
+            versionBase_ = d.Version;
+            s.EntradaSalidaManualActiva = d.EntradaSalidaManual;
+            s.BitacoraActiva = d.Bitacora;
+            s.ValorTicketComida = d.ValorTicketComida;
+        }
 
         // The version gate: a newer database or an older one.
         const QString programa = main_.panel(3)->text().mid(8, 6);
@@ -367,18 +377,13 @@ bool TfrmPassword::TraeEmpresa()
         e.ToleranciaEntradaComida = f["ToleranciaEntradaComida"].toInt();
         e.ToleranciaSalidaComida = f["ToleranciaSalidaComida"].toInt();
         e.TipoRelojChecador = f["TipoRelojChecador"].toInt();
-        const int motor = f["TipoEngine"].toInt();
+        const int motor = f.contiene(QStringLiteral("TipoEngine")) ? f["TipoEngine"].toInt() : -1;
         e.TipoEngine = motor >= 0 && motor <= 2 ? motor + 1 : 0;
         e.EntradaComida = f["EntradaComida"].toTime();
         e.SalidaComida = f["SalidaComida"].toTime();
         main_.ponCaption(e.RazonSocial);
         main_.CalculaPeriodos(main_.FechaServidor());
-        s.TipoNominaActual = f["TipoNomina"].toInt();
-        // Also read here: what the data upgrade keeps in the session.
-        versionBase_ = f["Version"].toString();
-        s.EntradaSalidaManualActiva = f["EntradaSalidaManual"].toInt();
-        s.BitacoraActiva = f["Bitacora"].toInt();
-        s.ValorTicketComida = f["ValorTicketComida"].toDecimal();
+        s.TipoNominaActual = f.contiene(QStringLiteral("TipoNomina")) ? f["TipoNomina"].toInt() : 3;
     } catch (const ErrorBD& e) {
         if (e.mensaje().contains(QStringLiteral("permission"))) {
             error(this, QStringLiteral("Error: Necesita que el administrador (sysdba) le asigne derechos sobre esta base de datos"));

@@ -217,6 +217,7 @@ TEST_F(Empresa, ningunDerechoParaPublic)
 TEST_F(Empresa, verificarEncuentraLoQueFalta)
 {
     EXPECT_EQ(diferenciasDeEsquema(cx), QStringList());
+    ejecuta(QStringLiteral("Drop View V_GENERAL_DE_ASISTENCIA"));  // it reads the tables changed below
     ejecuta(QStringLiteral("Drop Index ID_Checadas"));
     ejecuta(QStringLiteral("Alter Table Empleados Drop RecesoDuracion"));
     ejecuta(QStringLiteral("Alter Table Puestos Alter DescripcionPuesto Type VarChar(120)"));

@@ -1,5 +1,6 @@
 #include "support/BaseDePrueba.h"
 
+#include "app/Actualizacion.h"
 #include "schema/Creacion.h"
 
 #include <QDir>
@@ -79,7 +80,9 @@ QString copiaEmpresa(const QString& nombre)
 {
     static const QString plantilla = [] {
         const QString ruta = carpeta() + QStringLiteral("/empresa.fdb");
-        creaEmpresa(embebida(ruta), {QStringLiteral("Compañía de Prueba, S.A. de C.V."), QStringLiteral("XAXX010101000"), 2});
+        // As chelvo-admin crear makes it: schema, company row, procedures and view.
+        creaEmpresa(embebida(ruta), {QStringLiteral("Compañía de Prueba, S.A. de C.V."), QStringLiteral("XAXX010101000"), 2},
+                    {}, [](const Conexion& cx) { Actualizacion(cx).instalaMotor(); });
         return ruta;
     }();
     return copiaDe(plantilla, nombre);
