@@ -482,20 +482,23 @@ void Actualizacion::DropProcedimientos()
     for (const char* p : kProcedimientosEnOrden)
         if (ExisteProcedure(QString::fromLatin1(p)))
             CreaEstructura(QStringLiteral("Drop Procedure ") + QString::fromLatin1(p), true);
-    // Only our own procedures: the server's and packaged ones are not ours to drop.
-    QStringList restantes;
-    {
-        Transaccion tr(cx_, ModoTransaccion::SoloLectura);
-        for (const Fila& f : Consulta(tr, QStringLiteral("Select Trim(Rdb$Procedure_Name) From Rdb$Procedures "
-                                                         "Where Coalesce(Rdb$System_Flag, 0) = 0 And Rdb$Package_Name Is Null "
-                                                         "Order By 1")).filas())
-            restantes << f[0].toString();
-    }
-    for (const QString& p : restantes)
+    for (const QString& p : procedimientosPropios())
         CreaEstructura(QStringLiteral("Drop Procedure \"%1\"").arg(QString(p).replace(u'"', QStringLiteral("\"\""))), true);
     for (const char* t : {"InsertIncidencias", "UpdateIncidencias"})
         if (ExisteTrigger(QString::fromLatin1(t)))
             CreaEstructura(QStringLiteral("Drop Trigger ") + QString::fromLatin1(t), true);
+}
+
+QStringList Actualizacion::procedimientosPropios()
+{
+    // Only our own: the server's and packaged procedures are not ours to touch.
+    QStringList r;
+    Transaccion tr(cx_, ModoTransaccion::SoloLectura);
+    for (const Fila& f : Consulta(tr, QStringLiteral("Select Trim(Rdb$Procedure_Name) From Rdb$Procedures "
+                                                     "Where Coalesce(Rdb$System_Flag, 0) = 0 And Rdb$Package_Name Is Null "
+                                                     "Order By 1")).filas())
+        r << f[0].toString();
+    return r;
 }
 
 void Actualizacion::DropFunciones()
@@ -523,15 +526,7 @@ void Actualizacion::ActualizaProcedimientos()
 {
     for (const QString& pieza : piezasDelScript(scriptDeProcedimientos()))
         CreaEstructura(pieza, true);
-    QStringList procedimientos;
-    {
-        Transaccion tr(cx_, ModoTransaccion::SoloLectura);
-        for (const Fila& f : Consulta(tr, QStringLiteral("Select Trim(Rdb$Procedure_Name) From Rdb$Procedures "
-                                                         "Where Coalesce(Rdb$System_Flag, 0) = 0 And Rdb$Package_Name Is Null "
-                                                         "Order By 1")).filas())
-            procedimientos << f[0].toString();
-    }
-    for (const QString& p : procedimientos)
+    for (const QString& p : procedimientosPropios())
         if (esIdentificador(p))
             concedeATodos(QStringLiteral("EXECUTE"), p, static_cast<int>(Concesion::Objeto::Procedimiento));
 }

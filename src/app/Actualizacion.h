@@ -60,6 +60,7 @@ private:
     // Grants a new object to both roles and to every program login.
     void concedeATodos(const QString& privilegios, const QString& objeto, int tipo = 0);
     void creaGenerador(const QString& nombre);
+    QStringList procedimientosPropios();
     void creaTabla(const QString& nombre, const QStringList& sinColumnas = {},
                    const QList<QPair<QString, QString>>& tiposDistintos = {});
     void ActualizaGenerators();

@@ -1,4 +1,4 @@
-#include "admin/Ordenes.h"
+#include "admin/Orden.h"
 #include "db/Consulta.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
@@ -7,20 +7,9 @@
 
 namespace {
 
-struct Salida {
-    int codigo;
-    QString salida;
-    QString errores;
-};
-
-Salida orden(const QStringList& args)
+ResultadoDeOrden orden(const QStringList& args)
 {
-    QString salida, errores;
-    QTextStream out(&salida), err(&errores);
-    const int codigo = ejecutaOrden(args, out, err);
-    out.flush();
-    err.flush();
-    return {codigo, salida, errores};
+    return corre(args);
 }
 
 TEST(ChelvoAdminDemo, creaUnaEmpresaDeDemostracionCompleta)
@@ -41,11 +30,11 @@ TEST(ChelvoAdminDemo, creaUnaEmpresaDeDemostracionCompleta)
         const QString ruta = basesDePrueba::carpeta() + u'/' + QString::fromLatin1(c.archivo);
         QStringList args = c.args;
         args.replaceInStrings(QStringLiteral("RUTA"), ruta);
-        const Salida r = orden(args);
+        const ResultadoDeOrden r = orden(args);
         ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
         EXPECT_TRUE(r.salida.contains(QStringLiteral("Base de datos creada"))) << r.salida.toStdString();
 
-        const Salida v = orden({"verificar", ruta});
+        const ResultadoDeOrden v = orden({"verificar", ruta});
         EXPECT_EQ(v.codigo, 0) << v.salida.toStdString() << v.errores.toStdString();
         EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n"));
 

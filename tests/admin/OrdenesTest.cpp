@@ -1,4 +1,4 @@
-#include "admin/Ordenes.h"
+#include "admin/Orden.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
 
@@ -12,20 +12,9 @@
 
 namespace {
 
-struct Resultado {
-    int codigo;
-    QString salida;
-    QString errores;
-};
-
-Resultado admin(const QStringList& args)
+ResultadoDeOrden admin(const QStringList& args)
 {
-    QString salida, errores;
-    QTextStream out(&salida), err(&errores);
-    const int codigo = ejecutaOrden(args, out, err);
-    out.flush();
-    err.flush();
-    return {codigo, salida, errores};
+    return corre(args);
 }
 
 QString rutaNueva(const QString& nombre)
@@ -36,13 +25,13 @@ QString rutaNueva(const QString& nombre)
 TEST(ChelvoAdmin, creaYVerificaUnaEmpresa)
 {
     const QString ruta = rutaNueva(QStringLiteral("nueva.fdb"));
-    const Resultado r = admin({"crear", ruta, "--razon-social", "Muebles Ñuñoa, S.A.", "--tipo-nomina", "1"});
+    const ResultadoDeOrden r = admin({"crear", ruta, "--razon-social", "Muebles Ñuñoa, S.A.", "--tipo-nomina", "1"});
     ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
     EXPECT_TRUE(r.salida.contains(QStringLiteral("Base de datos creada")));
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(ruta.toStdString()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
-    const Resultado v = admin({"verificar", ruta});
+    const ResultadoDeOrden v = admin({"verificar", ruta});
     EXPECT_EQ(v.codigo, 0) << v.salida.toStdString() << v.errores.toStdString();
     EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n"));
 }
@@ -55,7 +44,7 @@ TEST(ChelvoAdmin, noSobrescribeUnArchivoExistente)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("datos de otra empresa");
     }
-    const Resultado r = admin({"crear", ruta});
+    const ResultadoDeOrden r = admin({"crear", ruta});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(r.errores.contains(QStringLiteral("ya existe"))) << r.errores.toStdString();
     QFile f(ruta);
@@ -66,7 +55,7 @@ TEST(ChelvoAdmin, noSobrescribeUnArchivoExistente)
 TEST(ChelvoAdmin, fallaLimpioSinDejarNada)
 {
     const QString enCarpetaFaltante = rutaNueva(QStringLiteral("no-existe/empresa.fdb"));
-    const Resultado r = admin({"crear", enCarpetaFaltante});
+    const ResultadoDeOrden r = admin({"crear", enCarpetaFaltante});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(r.errores.contains(QStringLiteral("No existe la carpeta"))) << r.errores.toStdString();
     EXPECT_FALSE(QFileInfo::exists(enCarpetaFaltante));
@@ -75,7 +64,7 @@ TEST(ChelvoAdmin, fallaLimpioSinDejarNada)
     // A failure after the tables exist (a company name longer than its
     // column) removes the half-built database.
     const QString ruta = rutaNueva(QStringLiteral("a-medias.fdb"));
-    const Resultado largo = admin({"crear", ruta, "--razon-social", QString(101, u'x')});
+    const ResultadoDeOrden largo = admin({"crear", ruta, "--razon-social", QString(101, u'x')});
     EXPECT_EQ(largo.codigo, 1);
     EXPECT_TRUE(largo.errores.contains(QStringLiteral("Error al actualizar los datos"))) << largo.errores.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ruta));
@@ -97,13 +86,13 @@ TEST(ChelvoAdmin, usoIncorrectoExplicaEnEspanol)
         {{"verificar", rutaNueva(QStringLiteral("no-hay.fdb"))}, 1, "Error: "},
     };
     for (const Caso& c : casos) {
-        const Resultado r = admin(c.args);
+        const ResultadoDeOrden r = admin(c.args);
         EXPECT_EQ(r.codigo, c.codigo) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.texto))) << r.errores.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("x.fdb")));
     for (const char* orden : {"crear", "verificar", "version"}) {
-        const Resultado r = admin({QString::fromLatin1(orden), "--help"});
+        const ResultadoDeOrden r = admin({QString::fromLatin1(orden), "--help"});
         EXPECT_EQ(r.codigo, 0);
         EXPECT_TRUE(r.salida.startsWith(QStringLiteral("Uso: chelvo-admin ") + QString::fromLatin1(orden)));
     }

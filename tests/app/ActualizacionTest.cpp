@@ -1,4 +1,4 @@
-#include "admin/Ordenes.h"
+#include "admin/Orden.h"
 #include "app/Actualizacion.h"
 #include "app/Main.h"
 #include "app/Password.h"
@@ -164,14 +164,6 @@ TEST_F(Actualiza, chelvoAdminActualizarUnaVezYNadaLaSegunda)
     ejecuta(QStringLiteral("Update Empresa Set Version = '2.5.58'"));
     ejecuta(QStringLiteral("Grant Normal To CAPTURA"));
     cx.cierra();
-    auto corre = [&](const QStringList& args) {
-        QString salida, errores;
-        QTextStream out(&salida), err(&errores);
-        const int codigo = ejecutaOrden(args, out, err);
-        out.flush();
-        err.flush();
-        return std::tuple{codigo, salida, errores};
-    };
     auto [c1, s1, e1] = corre({"actualizar", ruta});
     EXPECT_EQ(c1, 0) << e1.toStdString();
     EXPECT_EQ(s1, QStringLiteral("Se actualizó a la versión 2.5.60\n"));
