@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/Calculos.h"
+#include "app/Diccionario.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
 #include "db/Consulta.h"
@@ -64,6 +65,7 @@ void registraVentana(int opcion, FabricaDeVentana fabrica)
 TMainForm::TMainForm(QWidget* padre) : QMainWindow(padre)
 {
     setObjectName(QStringLiteral("MainForm"));
+    registraVentanasDeReportes();
     fijaLocale();
     sesion_.DirectorioPrograma = DirectorioPrograma();
     ponCaption();

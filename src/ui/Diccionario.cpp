@@ -1,5 +1,10 @@
 #include "ui/Diccionario.h"
 
+#include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
+
+#include <QTableWidget>
+
 namespace {
 
 QString llave(const QString& tabla, const QString& campo)
@@ -35,4 +40,37 @@ const TDic* TVMDiccionario::buscaCampo(const QString& campo) const
 {
     const auto it = porCampo_.constFind(campo.trimmed().toUpper());
     return it == porCampo_.constEnd() ? nullptr : &entradas_[static_cast<size_t>(*it)];
+}
+
+TDic TVMDiccionario::Busca(const QString& campo) const
+{
+    const TDic* d = buscaCampo(campo);
+    return d ? *d : TDic{};
+}
+
+void TVMDiccionario::AplicaAVista(TRejillaDeDatos& vista) const
+{
+    ModeloDeRejilla* m = vista.modelo();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const ColumnaDeVista& col = m->columna(c);
+        if (col.campo.isEmpty())
+            continue;
+        const TDic d = Busca(col.campo);
+        if (!d.Titulo.trimmed().isEmpty())
+            m->setTitulo(c, d.Titulo);
+        const QString formato = formatoDeVista(col.tipo);
+        if (!formato.isEmpty())
+            m->setFormato(c, formato);
+    }
+}
+
+int TColumnName::Columna(const QString& nombre) const
+{
+    for (int c = 1; c < grid_.columnCount(); ++c) {
+        const QTableWidgetItem* item = grid_.item(fila_, c);
+        if (item && item->toolTip().compare(nombre, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    Mensaje(TipoMensaje::Informacion, kColumnaNoDefinida + nombre);
+    return -1;
 }
