@@ -35,6 +35,7 @@ test: build
 
 bench: build
 	$(BUILD)/bin/bench_db
+	$(BUILD)/bin/bench_dias
 
 clean:
 	rm -rf $(BUILD)

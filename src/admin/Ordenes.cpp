@@ -4,6 +4,7 @@
 #include "app/Calculos.h"
 #include "app/ListaEmpresas.h"
 #include "db/Conexion.h"
+#include "db/Consulta.h"
 #include "platform/Cifrado.h"
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
@@ -13,6 +14,7 @@
 #include "schema/Demo.h"
 #include "schema/Verificacion.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 
@@ -29,6 +31,8 @@ const char* const kAyuda =
     "  crear RUTA       crea la base de datos de una empresa nueva\n"
     "  verificar RUTA   muestra lo que le falta o tiene distinto al esquema\n"
     "  actualizar RUTA  actualiza una base de datos de una versión anterior\n"
+    "  checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\"\n"
+    "                   registra una checada por el motor de asistencia\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -57,7 +61,20 @@ const QString kAyudaCrear = QString::fromUtf8(
     "  --demo              llena la empresa con datos de demostración: departamentos,\n"
     "                      puestos, calendarios, días festivos del año y 25 empleados;\n"
     "                      sin --razon-social la empresa es \"Muebles Finos de Jalisco,\n"
-    "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2\n");
+    "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2; genera\n"
+    "                      los días de asistencia desde el inicio del mes pasado\n");
+
+const QString kAyudaChecar = QString::fromUtf8(
+    "Uso: chelvo-admin checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\" [opciones]\n"
+    "\n"
+    "Registra una checada del empleado por el motor de asistencia, como la\n"
+    "registra la ventana de checadas manuales, y muestra el mensaje, el nombre\n"
+    "y el aviso que el motor devuelve.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion) + QString::fromUtf8(
+    "  --origen N          0 reloj (toma la hora del servidor), 1 manual (si se omite),\n"
+    "                      10 ChelvoServer; otro número: por archivo\n"
+    "  --estacion N        número de la terminal (0 si se omite)\n");
 
 const QString kAyudaActualizar = QString::fromUtf8(
     "Uso: chelvo-admin actualizar RUTA [opciones]\n"
@@ -82,6 +99,64 @@ struct Argumentos {
     QHash<QString, QString> opciones;
     bool ayuda = false;
 };
+
+// The engine's message codes as people read them; N is the stay or minimum
+// stay returned, R the lateness count.
+QString textoDelMensaje(int codigo, int minutos, int retardos)
+{
+    const QString n = QString::number(minutos);
+    const QString r = QString::number(retardos);
+    switch (codigo) {
+    case 0: return QStringLiteral("¡Su horario no esta definido!");
+    case 1: return QStringLiteral("¡Usted esta dado de baja y no puede checar!");
+    case 2: return QStringLiteral("Entrada con Horario Abierto");
+    case 3: return QStringLiteral("Salida con Horario Abierto, estancia: ") + n + QStringLiteral(" minutos");
+    case 4: return QStringLiteral("Horario abierto, su estancia debe ser de al menos ") + n + QStringLiteral(" minutos");
+    case 5: return QStringLiteral("¡El día de hoy usted tiene una sanción!");
+    case 6: return QStringLiteral("¡ Salida después de su horario !");
+    case 7: return QStringLiteral("Entrada");
+    case 8: return QStringLiteral("Entrada con retardo");
+    case 9: return QStringLiteral("Usted ya checó su Entrada");
+    case 10: return QStringLiteral("Inicia su horario de comida");
+    case 11: return QStringLiteral("Usted ya inicio su horario de comida");
+    case 12: return QStringLiteral("Termina su horario de comida");
+    case 13: return QStringLiteral("Usted ya termino su horario de comida");
+    case 14: return QStringLiteral("Salida");
+    case 15: return QStringLiteral("Usted ya checo su Salida");
+    case 16: return QStringLiteral("Aun no es hora de entrar");
+    case 17: return QStringLiteral("Aun no es hora de ir a comer");
+    case 18: return QStringLiteral("Aun no termina su horario de comida");
+    case 19: return QStringLiteral("Aun no es hora de salir");
+    case 20: return QStringLiteral("Entrada en día no hábil");
+    case 21:
+        return QStringLiteral("Entrada en día no hábil, su estancia debe ser de al menos ") + n +
+               QStringLiteral(" minutos");
+    case 22: return QStringLiteral("Salida en día no hábil, estancia: ") + n + QStringLiteral(" minutos");
+    case 23: return QStringLiteral("Su entrada en día no hábil no esta autorizada");
+    case 24: return QStringLiteral("¡¡ ") + r + QStringLiteral(" RETARDOS ES FALTA !!");
+    case 25: return QStringLiteral("Entrada ¡¡ TIENES UN RETARDO ACUMULADO !!");
+    case 26: return QStringLiteral("Entrada ¡¡ TIENES ") + r + QStringLiteral(" RETARDOS ACUMULADOS !!");
+    case 27: return QStringLiteral("Entrada tarde. Tienes un retardo en la semana.");
+    case 28: return QStringLiteral("Entrada tarde. Tienes un retardo en la quincena.");
+    case 29: return QStringLiteral("Entrada tarde. Tienes un retardo en el mes.");
+    case 30: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en la semana.");
+    case 31: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en la quincena.");
+    case 32: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en el mes.");
+    case 33: return QStringLiteral("Entrada a tiempo. Tienes un retardo en la semana.");
+    case 34: return QStringLiteral("Entrada a tiempo. Tienes un retardo en la quincena.");
+    case 35: return QStringLiteral("Entrada a tiempo. Tienes un retardo en el mes.");
+    case 36: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en la semana.");
+    case 37: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en la quincena.");
+    case 38: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en el mes.");
+    case 39: return QStringLiteral("Entrada a tiempo.");
+    case 40: return QStringLiteral("¡¡ Usted no ha checado su entrada !!");
+    case 41: return QStringLiteral("Entrada Tiempo Extra");
+    case 42: return QStringLiteral("Salida Tiempo Extra");
+    case 100: return QStringLiteral("Inicio Receso");
+    case 101: return QStringLiteral("Fin Receso");
+    default: return QStringLiteral("?");
+    }
+}
 
 // RUTA plus "--name value" pairs; any other shape is an error message.
 QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
@@ -136,6 +211,28 @@ bool agregaALaLista(const QString& razonSocial, const QString& servidor, const Q
     return true;
 }
 
+// The demo's days, as the employee window would leave them: generated from
+// the first of last month to the engine's own look-ahead past today.
+void generaDiasDemo(const Conexion& cx)
+{
+    Transaccion tr(cx);
+    const QDate hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
+    const QDate inicio = QDate(hoy.year(), hoy.month(), 1).addMonths(-1);
+    const int dias = static_cast<int>(inicio.daysTo(hoy)) + 31;
+    Consulta puntero(tr, QStringLiteral("Update Empleados Set FechaCalendario = :Fecha, NumDia = :Dia, Semana = 1"));
+    puntero.param(QStringLiteral("Fecha"), instante(inicio)).param(QStringLiteral("Dia"), inicio.dayOfWeek()).ejecuta();
+    std::vector<int> claves;
+    for (const Fila& f : Consulta(tr, QStringLiteral("Select ClaveEmpleado From Empleados Order By ClaveEmpleado")).filas())
+        claves.push_back(f[0].toInt());
+    Consulta genera(tr, QStringLiteral("Select DIASAGREGADOS, AVISO From P_INIT_DIA(:Empleado, :Dias)"));
+    for (int clave : claves) {
+        const Fila f = genera.param(QStringLiteral("Empleado"), clave).param(QStringLiteral("Dias"), dias).primera().value();
+        if (f[0].toInt() == 0)
+            throw ErrorBD(f[1].toString());
+    }
+    tr.commit();
+}
+
 int crear(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     // --demo and --listar are the options without a value.
@@ -178,6 +275,8 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         if (demo) {
             avance(QStringLiteral("Datos de demostración"));
             llenaEmpresaDemo(cx);
+            avance(QStringLiteral("Días de asistencia de demostración"));
+            generaDiasDemo(cx);
         }
     };
     try {
@@ -275,6 +374,90 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
+int checar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QStringList validas = {"servidor", "usuario", "clave", "origen", "estacion"};
+    QStringList posicionales;
+    Argumentos a;
+    QString problema;
+    for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            a.ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (!validas.contains(nombre))
+                problema = QStringLiteral("Opción desconocida: %1").arg(x);
+            else if (i + 1 >= args.size())
+                problema = QStringLiteral("Falta el valor de %1").arg(x);
+            else
+                a.opciones.insert(nombre, args[++i]);
+        } else {
+            posicionales << x;
+        }
+    }
+    if (a.ayuda) {
+        out << kAyudaChecar;
+        return 0;
+    }
+    if (problema.isEmpty() && posicionales.size() < 3)
+        problema = QStringLiteral("Faltan la ruta, el empleado o la fecha y hora de la checada");
+    if (problema.isEmpty() && posicionales.size() > 3)
+        problema = QStringLiteral("Sobra el argumento «%1»").arg(posicionales[3]);
+    bool ok = true;
+    int empleado = 0;
+    if (problema.isEmpty()) {
+        a.ruta = posicionales[0];
+        empleado = posicionales[1].toInt(&ok);
+        if (!ok)
+            problema = QStringLiteral("Clave de empleado inválida: «%1»").arg(posicionales[1]);
+    }
+    QDateTime hora;
+    if (problema.isEmpty()) {
+        const QDateTime leida = QDateTime::fromString(posicionales[2].trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!leida.isValid())
+            problema = QStringLiteral("Fecha y hora inválida: «%1»; use AAAA-MM-DD HH:MM:SS").arg(posicionales[2]);
+        else
+            hora = instante(leida.date(), leida.time());
+    }
+    int origen = 1, estacion = 0;
+    for (auto [nombre, valor] : {std::pair{"origen", &origen}, std::pair{"estacion", &estacion}}) {
+        if (problema.isEmpty() && a.opciones.contains(QString::fromLatin1(nombre))) {
+            *valor = a.opciones.value(QString::fromLatin1(nombre)).toInt(&ok);
+            if (!ok)
+                problema = QStringLiteral("El valor de --%1 debe ser un número").arg(QString::fromLatin1(nombre));
+        }
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaChecar;
+        return 2;
+    }
+    try {
+        ParametrosConexion p = conexionDe(a);
+        p.rol = QStringLiteral("Administrador");
+        Conexion cx = Conexion::abre(p);
+        Transaccion tr(cx);
+        Consulta q(tr, QStringLiteral("Select MENSAJE, MINUTOS, RETARDOS, NOMBRE, AVISO "
+                                      "From P_REGISTRA_ASISTENCIA(:Empleado, :Hora, :Hora, :Hora, :Origen, "
+                                      ":Estacion, 0)"));
+        q.param(QStringLiteral("Empleado"), empleado)
+            .param(QStringLiteral("Hora"), hora)
+            .param(QStringLiteral("Origen"), origen)
+            .param(QStringLiteral("Estacion"), estacion);
+        const Fila f = q.primera().value();
+        tr.commit();
+        out << textoDelMensaje(f[0].toInt(), f[1].toInt(), f[2].toInt()) << "\n";
+        out << "Nombre: " << f[3].toString() << "\n";
+        const QString aviso = f[4].toString().trimmed();
+        if (!aviso.isEmpty())
+            out << "Aviso: " << aviso << "\n";
+        return 0;
+    } catch (const ErrorBD& error) {
+        err << "Error: " << error.mensaje() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -303,6 +486,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return verificar(resto, out, err);
     if (orden == u"actualizar")
         return actualizar(resto, out, err);
+    if (orden == u"checar")
+        return checar(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -9,6 +9,9 @@
 -- to the body written here. The caret appears nowhere else, not even in a
 -- comment: the upgrade splits the procedure script at every caret.
 
+-- The one entry of every punch: identifies the employee, generates his days
+-- ahead, hands the punch to the rules of his schedule kind and stores it
+-- with the type they decided.
 Create Or Alter Procedure P_REGISTRA_ASISTENCIA (
   ACLAVEEMPLEADO Integer,
   AHORACHECADA TimeStamp,
@@ -27,11 +30,157 @@ Returns (
   MINUTOS Integer,
   AVISO VarChar(100))
 As
+Declare Variable XHORA TimeStamp;
+Declare Variable XORIGEN Integer;
+Declare Variable XTIPO Integer;
+Declare Variable XMENSAJE Integer;
+Declare Variable XESTANCIA Integer;
+Declare Variable XRETARDOS Integer;
+Declare Variable XNOMBRE VarChar(30);
+Declare Variable XPATERNO VarChar(20);
+Declare Variable XMATERNO VarChar(20);
+Declare Variable XCALENDARIO Integer;
+Declare Variable XHORARIOABIERTO Integer;
+Declare Variable XCONTROL Integer;
+Declare Variable XSTATUS Integer;
+Declare Variable XRECESO Integer;
+Declare Variable XDISCONTINUO Integer;
+Declare Variable XGENERA Integer;
+Declare Variable XDIAS Integer;
+Declare Variable XAVISO VarChar(100);
 Begin
+  HORA = Current_TimeStamp;
+  AVISO = '';
+  NOMBRE = '';
+  MENSAJE = 0;
+  RETARDOS = 0;
+  MINUTOS = 0;
+  XTIPO = 0;
+
+  -- A live clock punch takes the server's clock, whatever time it carries.
+  XHORA = AHORACHECADA;
+  If (AORIGEN = 0 And ANUMCHECADA = 0) Then
+    XHORA = HORA;
+  XORIGEN = AORIGEN;
+  If (AORIGEN = 2) Then
+    XORIGEN = 0;
+
+  Select Count(*) From Empleados Where FechaUltimaModificacion > :AFECHAULTIMOEVENTO
+    Into :CAMBIOSAEMPLEADOS;
+  Select Count(*) From Monitores Where FechaActivacion > :AFECHAMONITOR
+    Into :NUEVOSMONITORES;
+
+  If (Not Exists(Select 1 From Empresa Where ClaveEmpresa = 1)) Then
+  Begin
+    AVISO = 'Error: La tabla Empresa ha sido modificada, consulte al administrador';
+    Suspend;
+    Exit;
+  End
+
+  If (Not Exists(Select 1 From Empleados Where ClaveEmpleado = :ACLAVEEMPLEADO)) Then
+  Begin
+    NOMBRE = 'Desconocido';
+    AVISO = 'El empleado ' || ACLAVEEMPLEADO || ' no ha sido registrado';
+    Suspend;
+    Exit;
+  End
+
+  Select AVISO From P_AVISO(:ACLAVEEMPLEADO, :XHORA) Into :AVISO;
+  AVISO = Coalesce(AVISO, '');
+
+  Execute Procedure P_CAMBIO_DE_HORARIO :ACLAVEEMPLEADO, :XHORA;
+
+  Select Nombre, ApellidoPaterno, ApellidoMaterno, ClaveCalendario, HorarioAbierto, ControlDeAsistencia,
+         Status, Receso, TiempoExtraDiscontinuo
+    From Empleados
+    Where ClaveEmpleado = :ACLAVEEMPLEADO
+    Into :XNOMBRE, :XPATERNO, :XMATERNO, :XCALENDARIO, :XHORARIOABIERTO, :XCONTROL,
+         :XSTATUS, :XRECESO, :XDISCONTINUO;
+  -- A missing part of the name leaves no gap and no null.
+  NOMBRE = Trim(Coalesce(XNOMBRE, ''));
+  If (Trim(Coalesce(XPATERNO, '')) <> '') Then
+    NOMBRE = Trim(NOMBRE || ' ' || Trim(XPATERNO));
+  If (Trim(Coalesce(XMATERNO, '')) <> '') Then
+    NOMBRE = Trim(NOMBRE || ' ' || Trim(XMATERNO));
+
+  If (XSTATUS > 0) Then
+  Begin
+    MENSAJE = 1;
+    Execute Procedure P_GUARDA_CHECADA :ACLAVEEMPLEADO, :XHORA, 0, :XORIGEN, :AESTACION, :ANUMCHECADA;
+    Suspend;
+    Exit;
+  End
+
+  If (XDISCONTINUO > 0) Then
+  Begin
+    XTIPO = Null;
+    XMENSAJE = Null;
+    Select TIPOCHECADA, MENSAJE From P_TIEMPO_EXTRA_DISCONTINUO(:ACLAVEEMPLEADO, :XHORA, :XORIGEN)
+      Into :XTIPO, :XMENSAJE;
+    XTIPO = Coalesce(XTIPO, 0);
+    MENSAJE = Coalesce(XMENSAJE, 0);
+    If (XTIPO <> 0) Then
+    Begin
+      Execute Procedure P_GUARDA_CHECADA :ACLAVEEMPLEADO, :XHORA, :XTIPO, :XORIGEN, :AESTACION, :ANUMCHECADA;
+      Suspend;
+      Exit;
+    End
+  End
+
+  XGENERA = 0;
+  If (XCALENDARIO > 0 And XHORARIOABIERTO = 0 And XCONTROL = 0) Then
+    XGENERA = 1;
+  If (XCALENDARIO > 0 And XHORARIOABIERTO = 0 And XCONTROL > 0) Then
+    XGENERA = 1;
+  If (XGENERA = 1) Then
+  Begin
+    -- Any row on or after the look-ahead date will do: a calendar without
+    -- a row for that weekday must not generate again at every punch.
+    If (Not Exists(Select 1 From Asistencia
+                   Where ClaveEmpleado = :ACLAVEEMPLEADO
+                     And Entrada >= DateAdd(15 Day To Cast(Cast(:XHORA As Date) As TimeStamp)))) Then
+    Begin
+      XDIAS = 0;
+      XAVISO = '';
+      Select DIASAGREGADOS, AVISO From P_INIT_DIA(:ACLAVEEMPLEADO, 30) Into :XDIAS, :XAVISO;
+      If (Coalesce(XAVISO, '') <> '') Then
+        AVISO = XAVISO;
+      If (Coalesce(XDIAS, 0) = 0) Then
+      Begin
+        Suspend;
+        Exit;
+      End
+    End
+  End
+
+  XTIPO = Null;
+  XMENSAJE = Null;
+  XESTANCIA = Null;
+  XRETARDOS = Null;
+  If (XCALENDARIO > 0 And XHORARIOABIERTO = 0 And XCONTROL = 0) Then
+    Select TIPOCHECADA, MENSAJE, ESTANCIA, RETARDOS
+      From P_HORARIO_NORMAL(:ACLAVEEMPLEADO, :XHORA, :XORIGEN, :XRECESO, :XCALENDARIO)
+      Into :XTIPO, :XMENSAJE, :XESTANCIA, :XRETARDOS;
+  Else If (XCALENDARIO = 0 And XHORARIOABIERTO > 0 And XCONTROL = 0) Then
+    Select TIPOCHECADA, MENSAJE, ESTANCIA From P_HORARIO_ABIERTO(:ACLAVEEMPLEADO, :XHORA, :XORIGEN)
+      Into :XTIPO, :XMENSAJE, :XESTANCIA;
+  Else If (XCALENDARIO > 0 And XHORARIOABIERTO = 0 And XCONTROL > 0) Then
+    Select TIPOCHECADA, MENSAJE, ESTANCIA From P_HORARIO_ABIERTO_CA(:ACLAVEEMPLEADO, :XHORA, :XORIGEN)
+      Into :XTIPO, :XMENSAJE, :XESTANCIA;
+  Else
+    AVISO = 'Error en la definicion del horario';
+  XTIPO = Coalesce(XTIPO, 0);
+  MENSAJE = Coalesce(XMENSAJE, 0);
+  MINUTOS = Coalesce(XESTANCIA, 0);
+  RETARDOS = Coalesce(XRETARDOS, 0);
+
+  Execute Procedure P_GUARDA_CHECADA :ACLAVEEMPLEADO, :XHORA, :XTIPO, :XORIGEN, :AESTACION, :ANUMCHECADA;
   Suspend;
 End
 ^
 
+-- The terminal service's entry: registers a punch once and files a copy
+-- with the terminal's data and the engine's answer.
 Create Or Alter Procedure P_R_ASISTENCIA (
   ACLAVEEMPLEADO Integer,
   AHORACHECADA TimeStamp,
@@ -46,11 +195,33 @@ Create Or Alter Procedure P_R_ASISTENCIA (
   AID_PROGRAMADIA Integer,
   AID_PROCESO Integer)
 As
+Declare Variable XMENSAJE Integer;
+Declare Variable XMINUTOS Integer;
+Declare Variable XRETARDOS Integer;
 Begin
-  Suspend;
+  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
+    Exit;
+
+  XMENSAJE = Null;
+  XMINUTOS = Null;
+  XRETARDOS = Null;
+  Select First 1 MENSAJE, MINUTOS, RETARDOS
+    From P_REGISTRA_ASISTENCIA(:ACLAVEEMPLEADO, :AHORACHECADA, :AHORACHECADA, :AHORACHECADA, 1, :AESTACION, 0)
+    Into :XMENSAJE, :XMINUTOS, :XRETARDOS;
+
+  If (Not Exists(Select 1 From ASChecadas Where ID = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
+    -- Serial and model are cut to their columns: a long one must not lose the punch.
+    Insert Into ASChecadas (NumChecada, ID, Fecha, TipoChecada, Verificacion, WorkCode, Serial, Modelo, IP,
+                            Estacion, ID_Programa, ID_ProgramaDia, ID_Proceso, Mensaje, Minutos, Retardos)
+    Values (Gen_Id(NumASChecada, 1), :ACLAVEEMPLEADO, :AHORACHECADA, :ATIPOCHECADA, :AVERIFICACION, :AWORKCODE,
+            Substring(:ASERIAL From 1 For 60), Substring(:AMODELO From 1 For 80), :AIP, :AESTACION,
+            :AID_PROGRAMA, :AID_PROGRAMADIA, :AID_PROCESO,
+            Coalesce(:XMENSAJE, 0), Coalesce(:XMINUTOS, 0), Coalesce(:XRETARDOS, 0));
 End
 ^
 
+-- Stores a punch with its type. Employee and exact instant identify it, so
+-- registering it again only changes its type.
 Create Or Alter Procedure P_GUARDA_CHECADA (
   ACLAVEEMPLEADO Integer,
   AHORACHECADA TimeStamp,
@@ -60,17 +231,60 @@ Create Or Alter Procedure P_GUARDA_CHECADA (
   ANUMCHECADA Integer)
 As
 Begin
-  Suspend;
+  If (ANUMCHECADA > 0) Then
+  Begin
+    Update Checadas Set TipoChecada = :ATIPOCHECADA Where NumChecada = :ANUMCHECADA;
+    Exit;
+  End
+
+  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
+    Update Checadas Set TipoChecada = :ATIPOCHECADA
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA;
+  Else
+    Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion)
+      Values (Gen_Id(NumChecada, 1), :ACLAVEEMPLEADO, :AHORACHECADA, :ATIPOCHECADA, :AORIGEN, :AESTACION);
 End
 ^
 
+-- The notices in force on the punch date for the employee, his department
+-- and everybody, in that order, each after one blank.
 Create Or Alter Procedure P_AVISO (
   ACLAVEEMPLEADO Integer,
   AHORACHECADA TimeStamp)
 Returns (
   AVISO VarChar(100))
 As
+Declare Variable XDEPARTAMENTO Integer;
+Declare Variable XFECHA Date;
+Declare Variable XTEXTO VarChar(100);
+Declare Variable XTODO VarChar(300);
 Begin
+  AVISO = '';
+  XDEPARTAMENTO = Null;
+  Select ClaveDepartamento From Empleados Where ClaveEmpleado = :ACLAVEEMPLEADO Into :XDEPARTAMENTO;
+  If (XDEPARTAMENTO Is Null) Then
+  Begin
+    Suspend;
+    Exit;
+  End
+
+  XFECHA = Cast(AHORACHECADA As Date);
+  XTODO = '';
+  For Select TextoMensaje
+    From Mensajes
+    Where FechaINI <= :XFECHA And FechaFIN >= :XFECHA
+      And (Ambito = 2
+           Or (Ambito = 1 And ClaveDepartamento = :XDEPARTAMENTO)
+           Or (Ambito = 0 And ClaveEmpleado = :ACLAVEEMPLEADO))
+    Order By Ambito, NumMensaje
+    Into :XTEXTO
+  Do
+  Begin
+    -- Past the width of the result nothing more can show; the rest is cut.
+    If (Char_Length(XTODO) <= 100) Then
+      XTODO = XTODO || ' ' || Coalesce(XTEXTO, '');
+  End
+  AVISO = Substring(XTODO From 1 For 100);
   Suspend;
 End
 ^
