@@ -1,5 +1,9 @@
 #include "ui/RejillaDeDatos.h"
 
+#include <QInputDialog>
+#include <QMenu>
+#include <memory>
+
 #include "db/ModeloConsulta.h"
 #include "platform/ArchivoIni.h"
 
@@ -578,6 +582,16 @@ TRejillaDeDatos::TRejillaDeDatos(QWidget* padre) : QWidget(padre)
     lo->addWidget(vista_, 1);
     lo->addWidget(pie_);
 
+    // A right click on a column title offers what the grid can do with it.
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(h, &QHeaderView::customContextMenuRequested, this, [this, h](const QPoint& p) {
+        const int columna = h->logicalIndexAt(p);
+        if (columna < 0)
+            return;
+        std::unique_ptr<QMenu> m(menuDeColumna(columna));
+        m->exec(h->viewport()->mapToGlobal(p));
+    });
+
     connect(h, &QHeaderView::sectionClicked, this, [this](int columna) {
         const bool misma = modelo_->columnaDeOrden() == columna;
         const Qt::SortOrder orden =
@@ -674,6 +688,41 @@ int TRejillaDeDatos::anchoDeColumna(int columna) const
 {
     return vista_->horizontalHeader()->sectionSize(columna) > 0 ? vista_->horizontalHeader()->sectionSize(columna)
                                                                  : vista_->horizontalHeader()->defaultSectionSize();
+}
+
+QMenu* TRejillaDeDatos::menuDeColumna(int columna)
+{
+    auto* m = new QMenu(this);
+    m->addAction(QStringLiteral("Filtrar..."), this, [this, columna] {
+        bool ok = false;
+        const QString texto = QInputDialog::getText(this, QStringLiteral("Filtrar"), this->columna(columna).titulo, QLineEdit::Normal,
+                                                    QString(), &ok);
+        if (ok)
+            filtra(columna, texto);
+    });
+    m->addAction(QStringLiteral("Quitar filtro"), this, [this, columna] { filtra(columna, QString()); });
+    m->addSeparator();
+    m->addAction(QStringLiteral("Agrupar por esta columna"), this, [this, columna] { agrupaPor(columna); });
+    m->addAction(QStringLiteral("Ocultar columna"), this, [this, columna] { ocultaColumna(columna); });
+    m->addAction(QStringLiteral("Mostrar todas las columnas"), this, [this] {
+        for (int c = 0; c < columnas(); ++c)
+            ocultaColumna(c, false);
+    });
+    m->addSeparator();
+    const std::pair<const char*, TipoResumen> resumenes[] = {
+        {"Suma", TipoResumen::Suma}, {"Cuenta", TipoResumen::Cuenta}, {"Promedio", TipoResumen::Promedio},
+        {"Mínimo", TipoResumen::Minimo}, {"Máximo", TipoResumen::Maximo}};
+    QMenu* pie = m->addMenu(QStringLiteral("Resumen en el pie"));
+    for (const auto& [texto, tipo] : resumenes) {
+        const TipoResumen t = tipo;
+        pie->addAction(QString::fromUtf8(texto), this, [this, columna, t] { agregaResumen(columna, t); });
+    }
+    return m;
+}
+
+void TRejillaDeDatos::filtra(int columna, const QString& texto)
+{
+    modelo_->filtra(columna, texto);
 }
 
 void TRejillaDeDatos::agrupaPor(int columna)

@@ -153,6 +153,8 @@ private:
 };
 
 // The data grid of every list window: group-by box, table, footer.
+class QMenu;
+
 class TRejillaDeDatos : public QWidget {
     Q_OBJECT
 public:
@@ -176,6 +178,11 @@ public:
     void ocultaColumna(int columna, bool oculta = true);
     bool columnaVisible(int columna) const;
     int anchoDeColumna(int columna) const;
+
+    // Rows whose text in the column contains `texto` (blank: no filter).
+    void filtra(int columna, const QString& texto);
+    // The right-click menu of a column title: filter, group, hide, summaries.
+    QMenu* menuDeColumna(int columna);
 
     void agrupaPor(int columna);
     void desagrupa(int columna);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <memory>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,6 +130,43 @@ TEST_F(Rejilla, pieConSumaYFiltro)
     rejilla.modelo()->quitaFiltros();
     EXPECT_EQ(rejilla.modelo()->rowCount(), 5);
     EXPECT_EQ(rejilla.textoDePie(3), QStringLiteral("660.75"));
+}
+
+TEST_F(Rejilla, menuDeLaColumna)
+{
+    std::unique_ptr<QMenu> m(rejilla.menuDeColumna(1));
+    auto accion = [&](const QString& texto) -> QAction* {
+        for (QAction* a : m->actions()) {
+            if (a->text() == texto)
+                return a;
+            if (a->menu())
+                for (QAction* b : a->menu()->actions())
+                    if (b->text() == texto)
+                        return b;
+        }
+        return nullptr;
+    };
+    for (const char* texto : {"Filtrar...", "Quitar filtro", "Agrupar por esta columna", "Ocultar columna",
+                              "Mostrar todas las columnas", "Suma", "Máximo"})
+        EXPECT_NE(accion(QString::fromUtf8(texto)), nullptr) << texto;
+
+    rejilla.filtra(1, QStringLiteral("ventas"));
+    EXPECT_EQ(columnaMostrada(0), (QStringList{"Ana", "Carla", "Elena"}));
+    accion(QStringLiteral("Quitar filtro"))->trigger();
+    EXPECT_EQ(rejilla.modelo()->rowCount(), 5);
+    accion(QStringLiteral("Ocultar columna"))->trigger();
+    EXPECT_FALSE(rejilla.columnaVisible(1));
+    accion(QStringLiteral("Mostrar todas las columnas"))->trigger();
+    EXPECT_TRUE(rejilla.columnaVisible(1));
+    std::unique_ptr<QMenu> importe(rejilla.menuDeColumna(3));
+    for (QAction* a : importe->actions())
+        if (a->menu())
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == u"Suma")
+                    b->trigger();
+    EXPECT_EQ(rejilla.textoDePie(3), QStringLiteral("660.75"));
+    accion(QStringLiteral("Agrupar por esta columna"))->trigger();
+    EXPECT_EQ(rejilla.modelo()->data(rejilla.modelo()->index(0, 0), ModeloDeRejilla::RolNivel).toInt(), 0);
 }
 
 TEST_F(Rejilla, soltarUnaColumnaEnLaCajaAgrupa)
