@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 const char* const kAyuda =
@@ -183,6 +185,22 @@ QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
     return {};
 }
 
+// "--help" prints the command's help (exit 0); a malformed line prints the
+// problem and the help (exit 2); otherwise the command goes on.
+std::optional<int> ayudaOError(const Argumentos& a, const QString& problema, const QString& ayuda, QTextStream& out,
+                               QTextStream& err)
+{
+    if (a.ayuda) {
+        out << ayuda;
+        return 0;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << ayuda;
+        return 2;
+    }
+    return std::nullopt;
+}
+
 ParametrosConexion conexionDe(const Argumentos& a)
 {
     ParametrosConexion p;
@@ -241,14 +259,8 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
     const bool listar = resto.removeAll(QStringLiteral("--listar")) > 0;
     Argumentos a;
     const QString problema = lee(resto, {"servidor", "usuario", "clave", "razon-social", "rfc", "tipo-nomina"}, a);
-    if (a.ayuda) {
-        out << kAyudaCrear;
-        return 0;
-    }
-    if (!problema.isEmpty()) {
-        err << problema << "\n\n" << kAyudaCrear;
-        return 2;
-    }
+    if (const auto fin = ayudaOError(a, problema, kAyudaCrear, out, err))
+        return *fin;
     if (demo && !a.opciones.contains(QStringLiteral("razon-social"))) {
         a.opciones.insert(QStringLiteral("razon-social"), QStringLiteral("Muebles Finos de Jalisco, S.A. de C.V."));
         if (!a.opciones.contains(QStringLiteral("rfc")))
@@ -303,14 +315,8 @@ int verificar(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     Argumentos a;
     const QString problema = lee(args, {"servidor", "usuario", "clave"}, a);
-    if (a.ayuda) {
-        out << kAyudaVerificar;
-        return 0;
-    }
-    if (!problema.isEmpty()) {
-        err << problema << "\n\n" << kAyudaVerificar;
-        return 2;
-    }
+    if (const auto fin = ayudaOError(a, problema, kAyudaVerificar, out, err))
+        return *fin;
     try {
         ParametrosConexion p = conexionDe(a);
         p.rol = QStringLiteral("Administrador");
@@ -332,14 +338,8 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     Argumentos a;
     const QString problema = lee(args, {"servidor", "usuario", "clave"}, a);
-    if (a.ayuda) {
-        out << kAyudaActualizar;
-        return 0;
-    }
-    if (!problema.isEmpty()) {
-        err << problema << "\n\n" << kAyudaActualizar;
-        return 2;
-    }
+    if (const auto fin = ayudaOError(a, problema, kAyudaActualizar, out, err))
+        return *fin;
     auto linea = [](QString s) { return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n'); };
     try {
         ParametrosConexion p = conexionDe(a);
