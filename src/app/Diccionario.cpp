@@ -1,4 +1,5 @@
 #include "app/Diccionario.h"
+#include "app/ReporteBitacora.h"
 
 #include "app/Main.h"
 #include "db/Consulta.h"
@@ -132,4 +133,5 @@ void TfrmDiccionario::Guardar()
 void registraVentanasDeReportes()
 {
     registraVentana(50, [](TMainForm& main) -> QWidget* { return new TfrmDiccionario(main); });
+    registraReporteBitacora();
 }

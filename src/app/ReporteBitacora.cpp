@@ -1,0 +1,102 @@
+#include "app/ReporteBitacora.h"
+
+#include "app/Main.h"
+#include "platform/Version.h"
+#include "reports/Reportes.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QHash<QString, QString> usuarioDe(TMainForm& main)
+{
+    Sesion& s = main.sesion();
+    return datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
+                          s.ServidorActual, s.UsuarioActual);
+}
+
+} // namespace
+
+TfrmReporteBitacora::TfrmReporteBitacora(TMainForm& main, QWidget* padre)
+    : TVentanaDeReporte(main.conexion(), main.sesion().NivelUsuario, clavesDeReporte::Bitacora, kTituloBitacora,
+                        usuarioDe(main), padre)
+{
+    setObjectName(QStringLiteral("tsReporteBitacora"));
+    usaDiccionario(&main.diccionario());
+    QHBoxLayout* p = panelDeParametros();
+    p->addWidget(new QLabel(QStringLiteral("Usuario"), this));
+    usuario_ = new QLineEdit(this);
+    usuario_->setObjectName(QStringLiteral("edUserName"));
+    p->addWidget(usuario_);
+    p->addWidget(new QLabel(QStringLiteral("Del"), this));
+    inicio_ = new QDateEdit(QDate::currentDate(), this);
+    inicio_->setObjectName(QStringLiteral("dtFechaINI"));
+    inicio_->setCalendarPopup(true);
+    p->addWidget(inicio_);
+    p->addWidget(new QLabel(QStringLiteral("al"), this));
+    fin_ = new QDateEdit(QDate::currentDate(), this);
+    fin_->setObjectName(QStringLiteral("dtFechaFIN"));
+    fin_->setCalendarPopup(true);
+    p->addWidget(fin_);
+    connect(usuario_, &QLineEdit::returnPressed, this, &TfrmReporteBitacora::Ejecutar);
+}
+
+void TfrmReporteBitacora::Ejecutar()
+{
+    const QDateTime desde = instante(inicio_->date(), QTime(0, 0, 0, 1));
+    const QDateTime hasta = instante(fin_->date(), QTime(23, 59, 59, 999));
+    abreConsulta(QStringLiteral("Select NumBitacora,UserName,Fecha,Referencia From Bitacora Where Fecha Between :FechaINI and :FechaFIN "
+                                "and Upper(UserName) Like :UserName Order By NumBitacora"),
+                 {{QStringLiteral("FechaINI"), desde},
+                  {QStringLiteral("FechaFIN"), hasta},
+                  {QStringLiteral("UserName"), usuario_->text().trimmed().toUpper() + u'%'}});
+}
+
+Plantilla TfrmReporteBitacora::PlantillaBitacora()
+{
+    Plantilla p = MarcoDePagina(kTituloBitacora);
+    const double w = p.anchoUtil();
+    BandaDeReporte* encabezado = p.banda(TipoBanda::EncabezadoDePagina);
+    struct Col { const char* titulo; const char* campo; double x, ancho; Qt::Alignment a; const char* formato; };
+    const Col cols[] = {
+        {"Num. Bitácora", "NumBitacora", 0, 26, Qt::AlignRight | Qt::AlignVCenter, ""},
+        {"Usuario", "UserName", 30, 30, Qt::AlignLeft | Qt::AlignVCenter, ""},
+        {"Fecha", "Fecha", 62, 38, Qt::AlignLeft | Qt::AlignVCenter, "dd/mm/yyyy hh:nn:ss"},
+        {"Referencia", "Referencia", 102, w - 102, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    };
+    encabezado->alto = 24;
+    BandaDeReporte datos;
+    datos.tipo = TipoBanda::DatosMaestros;
+    datos.nombre = QStringLiteral("MasterData1");
+    datos.alto = 5;
+    for (const Col& c : cols) {
+        ObjetoDeReporte t = textoDeReporte(QString::fromUtf8(c.titulo), QRectF(c.x, 18, c.ancho, 5), c.a);
+        t.negrita = true;
+        t.tamano = 9;
+        encabezado->objetos.push_back(t);
+        ObjetoDeReporte d = textoDeReporte(QStringLiteral("[frxDBDataset.\"%1\"]").arg(QString::fromLatin1(c.campo)),
+                                           QRectF(c.x, 0, c.ancho, 5), c.a);
+        d.tamano = 9;
+        d.formato = QString::fromLatin1(c.formato);
+        d.nombre = QString::fromLatin1(c.campo);
+        datos.objetos.push_back(d);
+    }
+    BandaDeReporte sumario;
+    sumario.tipo = TipoBanda::Sumario;
+    sumario.nombre = QStringLiteral("ReportSummary1");
+    sumario.alto = 8;
+    ObjetoDeReporte cuenta = textoDeReporte(QStringLiteral("Registros: [COUNT]"), QRectF(0, 2, 60, 5));
+    cuenta.negrita = true;
+    cuenta.tamano = 9;
+    sumario.objetos.push_back(cuenta);
+    p.bandas.insert(p.bandas.begin() + 1, {datos, sumario});
+    return p;
+}
+
+void registraReporteBitacora()
+{
+    registraVentana(49, [](TMainForm& main) -> QWidget* { return new TfrmReporteBitacora(main); });
+}
