@@ -1,3 +1,4 @@
+#include "app/Actualizacion.h"
 #include "db/Consulta.h"
 #include "schema/Esquema.h"
 #include "schema/Verificacion.h"
@@ -217,19 +218,20 @@ TEST_F(Empresa, ningunDerechoParaPublic)
 TEST_F(Empresa, verificarEncuentraLoQueFalta)
 {
     EXPECT_EQ(diferenciasDeEsquema(cx), QStringList());
-    ejecuta(QStringLiteral("Drop View V_GENERAL_DE_ASISTENCIA"));  // it reads the tables changed below
+    // The view and the engine read the tables and columns changed below.
+    Actualizacion(cx).DropProcedimientos();
     ejecuta(QStringLiteral("Drop Index ID_Checadas"));
     ejecuta(QStringLiteral("Alter Table Empleados Drop RecesoDuracion"));
     ejecuta(QStringLiteral("Alter Table Puestos Alter DescripcionPuesto Type VarChar(120)"));
     ejecuta(QStringLiteral("Drop Table Recesos"));
-    ejecuta(QStringLiteral("Drop Generator NumChecadaComedor2"));  // one no procedure takes numbers from
+    ejecuta(QStringLiteral("Drop Generator NumChecada"));
     ejecuta(QStringLiteral("Delete From Estados Where ClaveEstado = 13"));
     ejecuta(QStringLiteral("Delete From Diccionario Where Tabla = 'Asistencia'"));
     const QStringList d = diferenciasDeEsquema(cx);
     for (const char* esperado : {"Falta el índice ID_Checadas de la tabla Checadas",
                                  "Falta la columna Empleados.RecesoDuracion",
                                  "La columna Puestos.DescripcionPuesto es VARCHAR(120) y debe ser VARCHAR(100)",
-                                 "Falta la tabla Recesos", "Falta el generador NumChecadaComedor2",
+                                 "Falta la tabla Recesos", "Falta el generador NumChecada",
                                  "La tabla Estados tiene 31 de sus 32 registros iniciales"})
         EXPECT_TRUE(d.contains(QString::fromUtf8(esperado))) << esperado << "\n" << d.join(u'\n').toStdString();
     EXPECT_TRUE(std::any_of(d.begin(), d.end(), [](const QString& s) {
