@@ -44,7 +44,18 @@ Returns (
   ENTRADA TimeStamp,
   SALIDA TimeStamp)
 As
+Declare Variable XTARDE Integer;
+Declare Variable XTEMPRANO Integer;
 Begin
+  ENTRADA = AENTRADA;
+  SALIDA = ASALIDA;
+  XTARDE = Null;
+  Select EntrarTarde, SalirTemprano From CatalogoIncidencias Where ClaveIncidencia = :ACLAVEINCIDENCIA
+    Into :XTARDE, :XTEMPRANO;
+  If (XTARDE > 0) Then
+    ENTRADA = DateAdd(AMINUTOSENTRARTARDE Minute To AENTRADA);
+  If (XTEMPRANO > 0) Then
+    SALIDA = DateAdd(-AMINUTOSSALIRTEMPRANO Minute To ASALIDA);
   Suspend;
 End
 ^

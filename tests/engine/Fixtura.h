@@ -71,6 +71,10 @@ struct Detalle {
     QTime finComida = QTime(14, 0);
     int minutosComida = 60;
     int difDias = 0;
+    int tolEntrada = 11;
+    int tolSalida = 12;
+    int tolEntradaComida = 13;
+    int tolSalidaComida = 14;
 };
 
 inline void detalle(const Conexion& cx, int calendario, const Detalle& d)
@@ -81,7 +85,7 @@ inline void detalle(const Conexion& cx, int calendario, const Detalle& d)
                            "  SalidaTolerancia, EntradaComidaTolerancia, SalidaComidaTolerancia, "
                            "  MinutosPorTrabajar, MinutosParaComida) "
                            "Values (:Cal, :Dia, :Dia, :Dif, :Tipo, :Semana, :Entrada, :Entrada, :Comida, :Fin, "
-                           "  11, 12, 13, 14, :Minutos, :MinutosComida)"),
+                           "  :TolE, :TolS, :TolEC, :TolSC, :Minutos, :MinutosComida)"),
             {{"Cal", calendario},
              {"Dia", d.numDia},
              {"Dif", d.difDias},
@@ -90,6 +94,10 @@ inline void detalle(const Conexion& cx, int calendario, const Detalle& d)
              {"Entrada", d.entrada},
              {"Comida", d.comida},
              {"Fin", d.finComida},
+             {"TolE", d.tolEntrada},
+             {"TolS", d.tolSalida},
+             {"TolEC", d.tolEntradaComida},
+             {"TolSC", d.tolSalidaComida},
              {"Minutos", d.minutos},
              {"MinutosComida", d.minutosComida}});
 }
@@ -183,6 +191,38 @@ inline Puntero puntero(const Conexion& cx, int empleado)
                                       "Where ClaveEmpleado = :Empleado"),
                        {{"Empleado", empleado}});
     return {f[0].toDateTime().date(), f[1].toInt(), f[2].toInt(), f[3].toInt()};
+}
+
+// What a punch registration answers, and the type its punch was stored with.
+struct Checada {
+    int tipo;
+    int mensaje;
+    int retardos;
+    int minutos;
+};
+
+// As the manual-punch window registers a punch (origin 1), or again by its
+// number as reprocessing does.
+inline Checada checa(const Conexion& cx, int empleado, const QDateTime& hora, int numChecada = 0)
+{
+    const Fila f = una(cx,
+                       QStringLiteral("Select MENSAJE, RETARDOS, MINUTOS From P_REGISTRA_ASISTENCIA(:Empleado, :Hora, "
+                                      ":Hora, :Hora, 1, 0, :Num)"),
+                       {{"Empleado", empleado}, {"Hora", hora}, {"Num", numChecada}});
+    const int tipo = cuenta(cx,
+                            QStringLiteral("Select TipoChecada From Checadas "
+                                           "Where ClaveEmpleado = :Empleado And Fecha = :Hora"),
+                            {{"Empleado", empleado}, {"Hora", hora}});
+    return {tipo, f[0].toInt(), f[1].toInt(), f[2].toInt()};
+}
+
+// The employee's attendance row whose scheduled entry falls on `fecha`.
+inline Fila dia(const Conexion& cx, int empleado, const QDate& fecha)
+{
+    return una(cx,
+               QStringLiteral("Select * From Asistencia Where ClaveEmpleado = :Empleado "
+                              "And Entrada >= :Desde And Entrada < :Hasta"),
+               {{"Empleado", empleado}, {"Desde", instante(fecha)}, {"Hasta", instante(fecha.addDays(1))}});
 }
 
 } // namespace fixtura

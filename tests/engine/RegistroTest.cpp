@@ -1,7 +1,7 @@
 // Punch registration (P_REGISTRA_ASISTENCIA, P_R_ASISTENCIA,
 // P_GUARDA_CHECADA, P_AVISO), called as the client and the terminal service
-// call it. The classification rules are not part of these tests: a
-// fixed-schedule punch is stored with type 0.
+// call it. The classification itself is tested apart: here a punch at
+// 07:55 on a working day of an 08:00 schedule is an on-time entry.
 
 #include "engine/Fixtura.h"
 #include "support/BaseDePrueba.h"
@@ -93,17 +93,20 @@ TEST_F(Registro, elOrigenDecideLaHoraYSeGuarda)
         SCOPED_TRACE(c.origen);
         ejecuta(cx, QStringLiteral("Delete From Checadas"));
         ejecuta(cx, QStringLiteral("Delete From Empleados"));
+        ejecuta(cx, QStringLiteral("Delete From Asistencia"));
         empleado(cx, {.puntero = kLunes});
 
         const Respuesta r = registra(1, kChecada, c.origen);
         EXPECT_EQ(r.nombre.toString(), QStringLiteral("Ana López Ruiz"));
-        EXPECT_EQ(r.mensaje, 0);
         const std::vector<Fila> ch = checadas();
         ASSERT_EQ(ch.size(), 1u);
         EXPECT_EQ(ch[0]["Fecha"].toDateTime(), c.horaDelServidor ? r.hora : kChecada);
         EXPECT_EQ(ch[0]["Origen"].toInt(), c.origenGuardado);
         EXPECT_EQ(ch[0]["Estacion"].toInt(), 7);
-        EXPECT_EQ(ch[0]["TipoChecada"].toInt(), 0);
+        if (!c.horaDelServidor) {
+            EXPECT_EQ(r.mensaje, 7);
+            EXPECT_EQ(ch[0]["TipoChecada"].toInt(), 1);
+        }
     }
 }
 
@@ -135,12 +138,13 @@ TEST_F(Registro, unaChecadaSeGuardaUnaSolaVezConSuUltimoTipo)
     EXPECT_EQ(ch[0]["TipoChecada"].toInt(), 4);
     EXPECT_EQ(ch[0]["Fecha"].toDateTime(), kChecada);
 
-    // A stale clock punch registered again by number keeps its own instant.
+    // A stale clock punch registered again by number keeps its own instant:
+    // it is the entry already recorded, so it keeps the entry type.
     const Respuesta r = registra(1, kChecada, 0, num);
-    EXPECT_EQ(r.mensaje, 0);
+    EXPECT_EQ(r.mensaje, 9);
     ch = checadas();
     ASSERT_EQ(ch.size(), 1u);
-    EXPECT_EQ(ch[0]["TipoChecada"].toInt(), 0);
+    EXPECT_EQ(ch[0]["TipoChecada"].toInt(), 1);
 }
 
 TEST_F(Registro, empleadoDesconocido)
@@ -352,7 +356,7 @@ TEST_F(Registro, elServicioDeTerminalesRegistraUnaSolaVez)
     EXPECT_EQ(f["ID_Programa"].toInt(), 6);
     EXPECT_EQ(f["ID_ProgramaDia"].toInt(), 7);
     EXPECT_EQ(f["ID_Proceso"].toInt(), 8);
-    EXPECT_EQ(f["Mensaje"].toInt(), 0);
+    EXPECT_EQ(f["Mensaje"].toInt(), 7);
     EXPECT_EQ(f["Minutos"].toInt(), 0);
     EXPECT_EQ(f["Retardos"].toInt(), 0);
 }
