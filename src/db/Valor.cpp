@@ -152,7 +152,7 @@ Valor::Valor(const QTime& v)
 
 Valor::Valor(const QDateTime& v)
 {
-    // Keep the wall-clock fields whatever the spec was: timestamps are naive.
+    // Keep the wall-clock fields whatever the time zone setting was: timestamps are naive.
     if (v.isValid())
         v_ = v.timeSpec() == Qt::UTC ? v : instante(v.date(), v.time());
 }

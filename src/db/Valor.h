@@ -45,7 +45,7 @@ private:
 Q_DECLARE_METATYPE(Decimal)
 
 // Database timestamps carry no time zone. They are kept as QDateTime in UTC
-// spec so that no local-time rule (daylight saving gaps) can move a punch.
+// time so that no local-time rule (daylight saving gaps) can move a punch.
 QDateTime instante(const QDate& fecha, const QTime& hora = QTime(0, 0));
 // 1899-12-30 00:00:00: the instant the attendance tables use for "no time".
 QDateTime instanteVacio();
