@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "Acceso.h"
+
 namespace {
 
 // The main window logged in as SYSDBA over its own company copy.
@@ -25,15 +27,7 @@ protected:
         cx.cierra();
         main = std::make_unique<TMainForm>();
         main->sesion().DirectorioPrograma = carpeta.path() + u'/';
-        main->ActivarUsuario();
-        TfrmPassword* p = main->ventanaDeAcceso();
-        ASSERT_NE(p, nullptr);
-        p->edUsuario()->setText(QStringLiteral("SYSDBA"));
-        p->edPassword()->clear();
-        p->edServidor()->clear();
-        p->edBaseDeDatos()->setText(ruta);
-        p->cbRecordar()->setChecked(false);
-        p->Aceptar();
+        ASSERT_NE(entra(*main, ruta, QStringLiteral("SYSDBA")), nullptr);
         ASSERT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
     }
 

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
+#include "Acceso.h"
 #include "platform/Cifrado.h"
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
@@ -72,15 +73,7 @@ protected:
     // Fills the login window and presses "Aceptar".
     void entra(const QString& login, const QString& clave = {}, bool recordar = false)
     {
-        main->ActivarUsuario();
-        TfrmPassword* p = main->ventanaDeAcceso();
-        ASSERT_NE(p, nullptr);
-        p->edUsuario()->setText(login);
-        p->edPassword()->setText(clave);
-        p->edServidor()->clear();
-        p->edBaseDeDatos()->setText(ruta);
-        p->cbRecordar()->setChecked(recordar);
-        p->Aceptar();
+        ASSERT_NE(::entra(*main, ruta, login, clave, recordar), nullptr);
     }
 
     QTemporaryDir carpeta;

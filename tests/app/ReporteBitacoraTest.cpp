@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "Acceso.h"
+
 namespace {
 
 // The main window logged in as SYSDBA, with three activity-log rows today.
@@ -28,15 +30,7 @@ protected:
         cx.cierra();
         main = std::make_unique<TMainForm>();
         main->sesion().DirectorioPrograma = carpeta.path() + u'/';
-        main->ActivarUsuario();
-        TfrmPassword* p = main->ventanaDeAcceso();
-        ASSERT_NE(p, nullptr);
-        p->edUsuario()->setText(QStringLiteral("SYSDBA"));
-        p->edPassword()->clear();
-        p->edServidor()->clear();
-        p->edBaseDeDatos()->setText(ruta);
-        p->cbRecordar()->setChecked(false);
-        p->Aceptar();
+        ASSERT_NE(entra(*main, ruta, QStringLiteral("SYSDBA")), nullptr);
         ASSERT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
         const char* referencias[] = {"Departamentos. Añadió: 5", "Puestos. Modificó: 2", "Empleados. Suprimió: 9"};
         int n = 0;
