@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,37 @@ inline std::vector<Fila> filas(const Conexion& cx, const QString& sql, Parametro
         q.param(QString::fromLatin1(nombre), valor);
     std::vector<Fila> r = q.filas();
     tr.commit();
+    return r;
+}
+
+// Every row of a select as text, column by column, so a difference names the
+// column. Columns named in `sin` are left out (keys a rebuild renumbers).
+inline std::vector<std::string> foto(const Conexion& cx, const QString& sql, const QStringList& sin = {})
+{
+    std::vector<std::string> r;
+    for (const Fila& f : filas(cx, sql)) {
+        QString linea;
+        for (int i = 0; i < f.size(); ++i) {
+            const QString& nombre = f.columnas().lista[static_cast<size_t>(i)].nombre;
+            if (!sin.contains(nombre, Qt::CaseInsensitive))
+                linea += nombre + QLatin1Char('=') + f[i].toString() + QLatin1Char(' ');
+        }
+        r.push_back(linea.toStdString());
+    }
+    return r;
+}
+
+// The lines in which two snapshots differ, for a readable failure.
+inline std::string diferencias(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::string r;
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const std::string x = i < a.size() ? a[i] : std::string("(nada)");
+        const std::string y = i < b.size() ? b[i] : std::string("(nada)");
+        if (x != y)
+            r += "\n- " + x + "\n+ " + y;
+    }
     return r;
 }
 

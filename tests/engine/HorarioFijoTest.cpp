@@ -244,20 +244,6 @@ TEST_F(HorarioFijo, turnoPartidoConPocoDescansoConservaSuSalida)
     EXPECT_EQ(r.mensaje, 14);
 }
 
-// Every row of a table as text, column by column, so a difference names
-// the column.
-std::vector<std::string> foto(const Conexion& cx, const QString& sql)
-{
-    std::vector<std::string> r;
-    for (const Fila& f : filas(cx, sql)) {
-        QString linea;
-        for (int i = 0; i < f.size(); ++i)
-            linea += f.columnas().lista[static_cast<size_t>(i)].nombre + QLatin1Char('=') + f[i].toString() + QLatin1Char(' ');
-        r.push_back(linea.toStdString());
-    }
-    return r;
-}
-
 TEST_F(HorarioFijo, registrarOtraVezLaMismaChecadaNoCambiaNada)
 {
     ejecuta(cx, QStringLiteral("Update Empresa Set ControlDeRetardos = 1, Retardos = 2, PeriodoRetardos = 7"));
