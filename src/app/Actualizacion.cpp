@@ -323,6 +323,9 @@ void Actualizacion::ActualizaGenerators()
 {
     if (!existeGenerador(QStringLiteral("NumRegFotoHuella")))
         creaGenerador(QStringLiteral("NumRegFotoHuella"));
+    // Ticket numbers: PROCTICKETS brings it level with the table itself.
+    if (!existeGenerador(QStringLiteral("NumTicket")))
+        creaGenerador(QStringLiteral("NumTicket"));
 }
 
 void Actualizacion::ActualizaVarios()

@@ -381,7 +381,58 @@ Returns (
   DESCRIPCIONTIPOTICKET VarChar(100),
   FECHAYHORA TimeStamp)
 As
+Declare Variable XMAXIMO Integer;
+Declare Variable XNUM BigInt;
 Begin
-  Suspend;
+  FECHAYHORA = Current_TimeStamp;
+  If (ACHECAR = 1 And Exists(Select 1 From Tickets
+                             Where ClaveEmpleado = :ACLAVEEMPLEADO
+                               And FechaEmisionTicket >= Cast(Current_Date As TimeStamp)
+                               And FechaEmisionTicket < DateAdd(1 Day To Cast(Current_Date As TimeStamp)))) Then
+  Begin
+    NUMTICKET = 0;
+    CLAVEEMPLEADO = 0;
+    REFERENCIA = '';
+    NOMBRE = '';
+    APELLIDOPATERNO = '';
+    APELLIDOMATERNO = '';
+    CLAVEDEPARTAMENTO = 0;
+    DESCRIPCIONDEPARTAMENTO = '';
+    CLAVEPUESTO = 0;
+    DESCRIPCIONPUESTO = '';
+    CLAVETIPOTICKET = 0;
+    DESCRIPCIONTIPOTICKET = '';
+    Suspend;
+    Exit;
+  End
+
+  -- The next number after the highest issued. Two terminals asking at the
+  -- same moment cannot see each other's uncommitted ticket, so the number
+  -- comes from the generator, pushed past the table whenever it lags behind.
+  Select Coalesce(Max(NumTicket), 0) From Tickets Into :XMAXIMO;
+  XNUM = Gen_Id(NumTicket, 1);
+  If (XNUM <= XMAXIMO) Then
+    XNUM = Gen_Id(NumTicket, XMAXIMO + 1 - XNUM);
+  Insert Into Tickets (NumTicket, Status, ClaveTipoTicket, Autorizo, ClaveEmpleado, FechaEmisionTicket)
+    Values (:XNUM, 0, :ACLAVETIPOTICKET, :AAUTORIZO, :ACLAVEEMPLEADO, :FECHAYHORA);
+
+  -- One row, even if the type table should hold a key twice.
+  CLAVETIPOTICKET = ACLAVETIPOTICKET;
+  DESCRIPCIONTIPOTICKET = Null;
+  Select First 1 DescripcionTipoTicket From TipoTicket Where ClaveTipoTicket = :ACLAVETIPOTICKET
+    Into :DESCRIPCIONTIPOTICKET;
+  For Select E.ClaveEmpleado, E.Referencia, E.Nombre, E.ApellidoPaterno, E.ApellidoMaterno,
+             E.ClaveDepartamento, D.DescripcionDepartamento, E.ClavePuesto, P.DescripcionPuesto
+    From Empleados E
+      Left Join Departamentos D On D.ClaveDepartamento = E.ClaveDepartamento
+      Left Join Puestos P On P.ClavePuesto = E.ClavePuesto
+    Where E.ClaveEmpleado = :ACLAVEEMPLEADO
+    Into :CLAVEEMPLEADO, :REFERENCIA, :NOMBRE, :APELLIDOPATERNO, :APELLIDOMATERNO,
+         :CLAVEDEPARTAMENTO, :DESCRIPCIONDEPARTAMENTO, :CLAVEPUESTO, :DESCRIPCIONPUESTO
+  Do
+  Begin
+    NUMTICKET = XNUM;
+    Suspend;
+  End
 End
 ^

@@ -95,7 +95,7 @@ TEST_F(Actualiza, unaBaseViejaRecuperaTodoEnUnAcceso)
                 c.tipo = QStringLiteral("SMALLINT");
         ejecuta(tickets.sqlCrear());
     }
-    for (const char* g : {"NumBitacora", "NumChecadaComedor", "NumChecadaComedor2", "NumRegFotoHuella", "NumASChecada"})
+    for (const char* g : {"NumBitacora", "NumChecadaComedor", "NumChecadaComedor2", "NumRegFotoHuella", "NumASChecada", "NumTicket"})
         ejecuta(QStringLiteral("Drop Generator ") + QString::fromLatin1(g));
     const std::pair<const char*, const char*> columnas[] = {
         {"Empleados", "Receso"}, {"Empleados", "RecesoHora"}, {"Empleados", "TiempoExtraDiscontinuo"},

@@ -193,8 +193,9 @@ TEST_F(Empresa, valoresPorOmisionDeLasTablas)
 TEST_F(Empresa, generadoresEmpiezanEnCero)
 {
     const QStringList generadores = Esquema::instancia().generadores();
-    EXPECT_EQ(generadores, (QStringList{"NumBitacora", "NumChecada", "NumChecadaComedor", "NumChecadaComedor2",
-                                        "NumAsistencia", "NumASChecada", "NumRegFotoHuella"}));
+    EXPECT_EQ(generadores, (QStringList{"NumBitacora", "NumTicket", "NumChecada", "NumChecadaComedor",
+                                        "NumChecadaComedor2", "NumAsistencia", "NumASChecada",
+                                        "NumRegFotoHuella"}));
     Transaccion tr(cx);
     for (const QString& g : generadores)
         EXPECT_EQ(siguienteValor(tr, g), 1) << g.toStdString();
