@@ -35,7 +35,7 @@ test: build
 
 bench: build
 	$(BUILD)/bin/bench_db
-	$(BUILD)/bin/bench_dias
+	$(BUILD)/bin/bench_motor
 
 clean:
 	rm -rf $(BUILD)

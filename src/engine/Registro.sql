@@ -65,10 +65,19 @@ Begin
   If (AORIGEN = 2) Then
     XORIGEN = 0;
 
-  Select Count(*) From Empleados Where FechaUltimaModificacion > :AFECHAULTIMOEVENTO
-    Into :CAMBIOSAEMPLEADOS;
-  Select Count(*) From Monitores Where FechaActivacion > :AFECHAMONITOR
-    Into :NUEVOSMONITORES;
+  -- What changed since the terminal last synchronised. A stored punch
+  -- registered again by its number (reprocessing, the lateness recount) has
+  -- no terminal waiting for the answer, and counting the whole staff at
+  -- every such punch made reprocessing grow with the size of the company.
+  CAMBIOSAEMPLEADOS = 0;
+  NUEVOSMONITORES = 0;
+  If (ANUMCHECADA = 0) Then
+  Begin
+    Select Count(*) From Empleados Where FechaUltimaModificacion > :AFECHAULTIMOEVENTO
+      Into :CAMBIOSAEMPLEADOS;
+    Select Count(*) From Monitores Where FechaActivacion > :AFECHAMONITOR
+      Into :NUEVOSMONITORES;
+  End
 
   If (Not Exists(Select 1 From Empresa Where ClaveEmpresa = 1)) Then
   Begin
