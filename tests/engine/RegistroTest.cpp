@@ -297,14 +297,19 @@ TEST_F(Registro, cuentaEmpleadosCambiadosYMonitoresNuevos)
             {{"F", instante(kLunes, QTime(9, 0))}});
     ejecuta(cx, QStringLiteral("Insert Into Monitores (IP, FechaActivacion) Values ('10.0.0.5', :F)"),
             {{"F", instante(kLunes, QTime(12, 0))}});
-    const Fila f = una(cx,
-                       QStringLiteral("Select CAMBIOSAEMPLEADOS, NUEVOSMONITORES "
-                                      "From P_REGISTRA_ASISTENCIA(9, :Hora, :Ultimo, :Monitor, 1, 0, 0)"),
-                       {{"Hora", kChecada},
-                        {"Ultimo", instante(kLunes, QTime(10, 0))},
-                        {"Monitor", instante(kLunes, QTime(11, 0))}});
-    EXPECT_EQ(f[0].toInt(), 1);
-    EXPECT_EQ(f[1].toInt(), 1);
+    auto cuentas = [&](int numChecada) {
+        const Fila f = una(cx,
+                           QStringLiteral("Select CAMBIOSAEMPLEADOS, NUEVOSMONITORES "
+                                          "From P_REGISTRA_ASISTENCIA(9, :Hora, :Ultimo, :Monitor, 1, 0, :Num)"),
+                           {{"Hora", kChecada},
+                            {"Ultimo", instante(kLunes, QTime(10, 0))},
+                            {"Monitor", instante(kLunes, QTime(11, 0))},
+                            {"Num", numChecada}});
+        return std::pair(f[0].toInt(), f[1].toInt());
+    };
+    EXPECT_EQ(cuentas(0), std::pair(1, 1));
+    // A stored punch registered again by its number has no terminal to tell.
+    EXPECT_EQ(cuentas(5), std::pair(0, 0));
 }
 
 // A calendar without Sunday rows: the look-ahead date of a Saturday punch
