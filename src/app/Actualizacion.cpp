@@ -448,7 +448,7 @@ void Actualizacion::ActualizaVarios()
     }
 
     for (const char* i : {"ID_IncidenciasFechaIncidencia", "ID_IncidenciasClaveIncidencia", "ID_IncidenciasClaveEmpleado",
-                          "ID_Recesos", "ID_Checadas", "ID_EmpleadoEntrada"})
+                          "ID_Recesos", "ID_Checadas"})
         if (!existeIndice(QString::fromLatin1(i)))
             CreaEstructura(Esquema::instancia().indice(QString::fromLatin1(i))->sqlCrear(), true);
 }

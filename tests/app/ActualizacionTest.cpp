@@ -110,7 +110,6 @@ TEST_F(Actualiza, unaBaseViejaRecuperaTodoEnUnAcceso)
     ejecuta(QStringLiteral("Alter Table Puestos Drop DescripcionPuestoCorta"));
     ejecuta(QStringLiteral("Alter Table Puestos Add DescripcionPuestoCorta VarChar(10)"));
     ejecuta(QStringLiteral("Drop Index ID_Checadas"));
-    ejecuta(QStringLiteral("Drop Index ID_EmpleadoEntrada"));
     ejecuta(QStringLiteral("Delete From TipoChecada Where TipoChecada In (100, 101, 200, 201)"));
     ejecuta(QStringLiteral("Delete From TipoDia Where TipoDia = 100"));
     ejecuta(QStringLiteral("Delete From CatalogoIncidencias"));
