@@ -45,9 +45,32 @@ Declare Variable XORIGEN Integer;
 Declare Variable XESTACION Integer;
 Declare Variable XNUMCHECADA Integer;
 Declare Variable XMENSAJE Integer;
+Declare Variable XAPARTE Integer;
+-- The permit minutes of the rows set aside go to the new rows of the same
+-- date that have none.
+Declare Procedure DEVUELVE_PERMISOS (
+  AEMPLEADO Integer,
+  AAPARTE Integer,
+  ADESDE TimeStamp,
+  AHASTA TimeStamp)
+As
+Declare Variable XDIA TimeStamp;
 Declare Variable XTARDE Integer;
 Declare Variable XTEMPRANO Integer;
-Declare Variable XAPARTE Integer;
+Begin
+  For Select Entrada, MinutosEntrarTarde, MinutosSalirTemprano
+    From Asistencia
+    Where ClaveEmpleado = :AAPARTE And Entrada >= :ADESDE And Entrada < :AHASTA
+    Order By Entrada
+    Into :XDIA, :XTARDE, :XTEMPRANO
+  Do
+  Begin
+    XDIA = Cast(Cast(XDIA As Date) As TimeStamp);
+    Update Asistencia Set MinutosEntrarTarde = :XTARDE, MinutosSalirTemprano = :XTEMPRANO
+      Where ClaveEmpleado = :AEMPLEADO And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
+        And MinutosEntrarTarde = 0 And MinutosSalirTemprano = 0;
+  End
+End
 Begin
   REGISTROS = 0;
   DIASGENERADOS = 0;
@@ -245,18 +268,7 @@ Begin
   End
 
   -- Permits go back before the punches: they move the day's entry and exit.
-  For Select Entrada, MinutosEntrarTarde, MinutosSalirTemprano
-    From Asistencia
-    Where ClaveEmpleado = :XAPARTE And Entrada >= :XDESDE And Entrada < :XHASTA
-    Order By Entrada
-    Into :XDIA, :XTARDE, :XTEMPRANO
-  Do
-  Begin
-    XDIA = Cast(Cast(XDIA As Date) As TimeStamp);
-    Update Asistencia Set MinutosEntrarTarde = :XTARDE, MinutosSalirTemprano = :XTEMPRANO
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-        And MinutosEntrarTarde = 0 And MinutosSalirTemprano = 0;
-  End
+  Execute Procedure DEVUELVE_PERMISOS :ACLAVEEMPLEADO, :XAPARTE, :XDESDE, :XHASTA;
 
   For Select NumChecada, Fecha, Origen, Estacion
     From Checadas
@@ -272,18 +284,7 @@ Begin
   End
 
   -- Rows that only the punches could make (open schedules) get theirs now.
-  For Select Entrada, MinutosEntrarTarde, MinutosSalirTemprano
-    From Asistencia
-    Where ClaveEmpleado = :XAPARTE And Entrada >= :XDESDE And Entrada < :XHASTA
-    Order By Entrada
-    Into :XDIA, :XTARDE, :XTEMPRANO
-  Do
-  Begin
-    XDIA = Cast(Cast(XDIA As Date) As TimeStamp);
-    Update Asistencia Set MinutosEntrarTarde = :XTARDE, MinutosSalirTemprano = :XTEMPRANO
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-        And MinutosEntrarTarde = 0 And MinutosSalirTemprano = 0;
-  End
+  Execute Procedure DEVUELVE_PERMISOS :ACLAVEEMPLEADO, :XAPARTE, :XDESDE, :XHASTA;
   Delete From Asistencia Where ClaveEmpleado = :XAPARTE And Entrada >= :XDESDE And Entrada < :XHASTA;
 
   Suspend;
