@@ -2,7 +2,7 @@
 BUILD := build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build programs run test bench clean
 
 all: build
 
@@ -15,12 +15,17 @@ $(BUILD)/build.ninja:
 
 configure: $(BUILD)/build.ninja
 
+# Everything: programs and tests (benchmarks build only with `make bench`).
 build: deps configure
 	cmake --build $(BUILD)
 
+# Just the two programs: what `make run` needs.
+programs: deps configure
+	cmake --build $(BUILD) --target chelvo chelvo-admin
+
 DEMO := $(BUILD)/bin/Data/Demo.fdb
 
-run: build
+run: programs
 	@if [ ! -f $(DEMO) ]; then \
 	  mkdir -p $(BUILD)/bin/Data && \
 	  $(BUILD)/bin/chelvo-admin crear $(DEMO) --demo --listar; \
@@ -33,7 +38,8 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
-bench: build
+bench: deps configure
+	cmake --build $(BUILD) --target benchmarks
 	$(BUILD)/bin/bench_db
 	$(BUILD)/bin/bench_motor
 

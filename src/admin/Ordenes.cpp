@@ -104,6 +104,12 @@ struct Argumentos {
 
 // The engine's message codes as people read them; N is the stay or minimum
 // stay returned, R the lateness count.
+// The program's messages break lines with "\r" or "\n\r"; a terminal wants "\n".
+QString enLineas(QString s)
+{
+    return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 QString textoDelMensaje(int codigo, int minutos, int retardos)
 {
     const QString n = QString::number(minutos);
@@ -329,7 +335,7 @@ int verificar(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         return 1;
     } catch (const ErrorBD& error) {
-        err << "Error: " << error.mensaje() << "\n";
+        err << "Error: " << enLineas(error.mensaje()) << "\n";
         return 1;
     }
 }
@@ -340,7 +346,6 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString problema = lee(args, {"servidor", "usuario", "clave"}, a);
     if (const auto fin = ayudaOError(a, problema, kAyudaActualizar, out, err))
         return *fin;
-    auto linea = [](QString s) { return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n'); };
     try {
         ParametrosConexion p = conexionDe(a);
         const bool sysdba = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
@@ -350,7 +355,7 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
         const QString base = act.parteA().Version.trimmed();
         const QString programa = QString::fromLatin1(kVersionChelvo);
         if (NivelVersion(programa) < NivelVersion(base)) {
-            err << linea(QStringLiteral("¡La base de datos ya ha sido actualizada!\n\ra una versión más nueva\n\rVersión del Programa:") +
+            err << enLineas(QStringLiteral("¡La base de datos ya ha sido actualizada!\n\ra una versión más nueva\n\rVersión del Programa:") +
                          programa + QStringLiteral("\n\rVersión de la base de datos:") + base)
                 << "\n";
             return 1;
@@ -360,7 +365,7 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
             return 0;
         }
         if (!sysdba) {
-            err << linea(QStringLiteral("¡Se detectó una nueva versión!\n\rPara actualizar la versión, ingrese\n\rcon la "
+            err << enLineas(QStringLiteral("¡Se detectó una nueva versión!\n\rPara actualizar la versión, ingrese\n\rcon la "
                                         "clave de supervisor (SYSDBA)"))
                 << "\n";
             return 1;
@@ -369,7 +374,7 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "Se actualizó a la versión " << programa << "\n";
         return 0;
     } catch (const ErrorBD& error) {
-        err << linea(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";
+        err << enLineas(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";
         return 1;
     }
 }
@@ -453,7 +458,7 @@ int checar(const QStringList& args, QTextStream& out, QTextStream& err)
             out << "Aviso: " << aviso << "\n";
         return 0;
     } catch (const ErrorBD& error) {
-        err << "Error: " << error.mensaje() << "\n";
+        err << "Error: " << enLineas(error.mensaje()) << "\n";
         return 1;
     }
 }

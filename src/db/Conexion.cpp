@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 using namespace Firebird;
 using fbx::llama;
 
@@ -27,6 +29,10 @@ void agregaCredenciales(fbx::Bloque& dpb, const ParametrosConexion& p)
     if (!p.juegoDeCaracteres.isEmpty())
         dpb.texto(isc_dpb_lc_ctype, p.juegoDeCaracteres.toLatin1());
 }
+
+// An unreachable server gives up after this long instead of the system's
+// own TCP time-out (about half a minute).
+constexpr int kSegundosParaConectar = 10;
 
 [[noreturn]] void sinConexion()
 {
@@ -70,19 +76,52 @@ IAttachment* ConexionImpl::attachment() const
     return att;
 }
 
+QString explicaFalloDeConexion(const ParametrosConexion& p, const ErrorBD& e)
+{
+    const QString servidor = p.servidor.trimmed();
+    QString frase;
+    if (e.tieneCodigo(isc_network_error) || e.tieneCodigo(isc_net_connect_err) || e.tieneCodigo(isc_net_lookup_err)) {
+        frase = QStringLiteral("No se pudo conectar con el servidor de bases de datos «%1»: revise el nombre del "
+                               "servidor, la red y que el servicio de Firebird esté iniciado.")
+                    .arg(servidor);
+    } else if (e.tieneCodigo(isc_login)) {
+        frase = QStringLiteral("El servidor rechazó el nombre de usuario o la contraseña.");
+    } else if (e.tieneCodigo(isc_io_error) &&
+               (e.errorDelSistema() == ENOENT || e.errorDelSistema() == ENOTDIR ||
+                // A remote server sends the system's text, not its number.
+                (e.errorDelSistema() == 0 && e.mensaje().contains(QStringLiteral("No such file or directory"))))) {
+        frase = servidor.isEmpty()
+                    ? QStringLiteral("No se encontró el archivo de la base de datos «%1».").arg(p.baseDeDatos)
+                    : QStringLiteral("No se encontró el archivo de la base de datos «%1» en el servidor «%2».")
+                          .arg(p.baseDeDatos, servidor);
+    } else if (e.tieneCodigo(isc_already_opened) ||
+               (e.tieneCodigo(isc_io_error) &&
+                (e.errorDelSistema() == EAGAIN || e.errorDelSistema() == EWOULDBLOCK || e.errorDelSistema() == EBUSY))) {
+        frase = QStringLiteral("El archivo de la base de datos «%1» está en uso por otro programa: ciérrelo, o "
+                               "conéctese a través del servidor que lo tiene abierto.")
+                    .arg(p.baseDeDatos);
+    }
+    return frase.isEmpty() ? e.mensaje() : frase + u'\r' + e.mensaje();
+}
+
 Conexion Conexion::abre(const ParametrosConexion& p)
 {
     fbx::Bloque dpb(IXpbBuilder::DPB);
     agregaCredenciales(dpb, p);
     dpb.entero(isc_dpb_sql_dialect, 3);
+    dpb.entero(isc_dpb_connect_timeout, kSegundosParaConectar);
     if (!p.rol.isEmpty())
         dpb.texto(isc_dpb_sql_role_name, fbx::aLatin1(p.rol));
     auto impl = std::make_shared<ConexionImpl>();
     impl->parametros = p;
     const QByteArray cadena = cadenaLocal(p);
-    impl->att = llama([&](auto* st) {
-        return fbx::proveedor()->attachDatabase(st, cadena.constData(), dpb.longitud(), dpb.datos());
-    });
+    try {
+        impl->att = llama([&](auto* st) {
+            return fbx::proveedor()->attachDatabase(st, cadena.constData(), dpb.longitud(), dpb.datos());
+        });
+    } catch (const ErrorBD& e) {
+        throw ErrorBD(explicaFalloDeConexion(p, e), e.sqlcode(), e.codigos(), e.sqlstate(), e.errorDelSistema());
+    }
     Conexion cx;
     cx.impl_ = std::move(impl);
     return cx;

@@ -59,6 +59,12 @@ private:
     std::shared_ptr<ConexionImpl> impl_;
 };
 
+// A person's reading of a failed attachment: a Spanish sentence for the
+// usual causes (server unreachable, file missing, login refused, file in use
+// by another program), then the server's own text. Other failures keep the
+// server's text alone.
+QString explicaFalloDeConexion(const ParametrosConexion& p, const ErrorBD& e);
+
 enum class ModoTransaccion { LecturaEscritura, SoloLectura };
 
 // An explicit transaction: read committed, waiting up to ten seconds on a

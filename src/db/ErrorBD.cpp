@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-ErrorBD::ErrorBD(const QString& mensaje, int sqlcode, std::vector<long> codigos, QString sqlstate)
+ErrorBD::ErrorBD(const QString& mensaje, int sqlcode, std::vector<long> codigos, QString sqlstate, int errorDelSistema)
     : std::runtime_error(mensaje.toStdString()),
       mensaje_(mensaje),
       sqlcode_(sqlcode),
       codigos_(std::move(codigos)),
-      sqlstate_(std::move(sqlstate))
+      sqlstate_(std::move(sqlstate)),
+      errorDelSistema_(errorDelSistema)
 {
 }
 

@@ -9,7 +9,7 @@
 class ErrorBD : public std::runtime_error {
 public:
     explicit ErrorBD(const QString& mensaje, int sqlcode = 0, std::vector<long> codigos = {},
-                     QString sqlstate = {});
+                     QString sqlstate = {}, int errorDelSistema = 0);
 
     const QString& mensaje() const { return mensaje_; }
     // SQLCODE as the server classifies the error (0 when the layer raised it).
@@ -19,10 +19,13 @@ public:
     long codigo() const { return codigos_.empty() ? 0 : codigos_.front(); }
     bool tieneCodigo(long gds) const;
     const QString& sqlstate() const { return sqlstate_; }
+    // The operating system's error number the server reported (errno), 0 when none.
+    int errorDelSistema() const { return errorDelSistema_; }
 
 private:
     QString mensaje_;
     int sqlcode_;
     std::vector<long> codigos_;
     QString sqlstate_;
+    int errorDelSistema_;
 };

@@ -38,10 +38,13 @@ ErrorBD convierte(const IStatus* st)
     util()->formatStatus(texto, sizeof texto, const_cast<IStatus*>(st));
     const ISC_STATUS* v = const_cast<IStatus*>(st)->getErrors();
     std::vector<long> codigos;
+    int sistema = 0;
     for (const ISC_STATUS* p = v; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p++;
         if (arg == isc_arg_gds)
             codigos.push_back(*p);
+        if ((arg == isc_arg_unix || arg == isc_arg_win32) && sistema == 0)
+            sistema = static_cast<int>(*p);
         if (arg == isc_arg_cstring)
             p += 2;
         else
@@ -51,7 +54,7 @@ ErrorBD convierte(const IStatus* st)
     fb_sqlstate(sqlstate, v);
     const int sqlcode = isc_sqlcode(v);
     QString mensaje = QString::fromLatin1(texto).trimmed();
-    return ErrorBD(mensaje, sqlcode, std::move(codigos), QString::fromLatin1(sqlstate));
+    return ErrorBD(mensaje, sqlcode, std::move(codigos), QString::fromLatin1(sqlstate), sistema);
 }
 
 ErrorBD convierte(const FbException& e)

@@ -1,6 +1,7 @@
 #include "reports/Disenador.h"
 
 #include "reports/VistaPrevia.h"
+#include "ui/Pantalla.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -220,7 +221,7 @@ TfrmDisenador::TfrmDisenador(const Plantilla& plantilla, DatosDeReporte datos, Q
     : QDialog(padre), p_(plantilla), datos_(std::move(datos))
 {
     setWindowTitle(QStringLiteral("Diseñador de reportes - ") + p_.titulo);
-    resize(1280, 800);
+    ajustaALaPantalla(*this, QSize(1280, 800));
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     barra_ = new QToolBar(this);

@@ -124,6 +124,10 @@ private:
     bool abierto_ = false;
 };
 
+// The files are Windows-1252: a browser that guesses UTF-8 would garble
+// every accent without this line.
+const char* const kMetaHTML = "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">";
+
 QString relleno(const QString& texto, int ancho)
 {
     return texto.size() >= ancho ? texto : texto + QString(ancho - texto.size(), u' ');
@@ -280,7 +284,7 @@ QString EscribeHTML(TRejillaDeDatos& vista, const QString& titulo, const QString
 {
     const Tabla t = tablaDeVista(vista, false);
     Lineas l(ruta);
-    for (const char* s : {"<html>", " <head>", "  <title>Chelvo 2.5</title>", " </head>",
+    for (const char* s : {"<html>", " <head>", kMetaHTML, "  <title>Chelvo 2.5</title>", " </head>",
                           " <body bgcolor=\"#C0C0C0\">", "  <TABLE align=center WIDTH=\"100%\" bgcolor=\"#C0C0C0\">",
                           "    <TR>", "      <TD align=left ><FONT SIZE=2>Chelvo Ver. 2.5</FONT></TD>", "    </TR>",
                           "  </TABLE>", "  <TABLE align=center WIDTH=\"100%\" bgcolor=\"#C8FFC8\">", "    <TR>"})
@@ -313,7 +317,7 @@ QString EscribeGridHTML(TRejillaDeRegistros& grid, const QString& titulo, const 
 {
     const Tabla t = tablaDeRegistros(grid, true);
     Lineas l(ruta);
-    for (const char* s : {"<html>", " <head>", "  <title>Pavex Ver. 1</title>", " </head>",
+    for (const char* s : {"<html>", " <head>", kMetaHTML, "  <title>Pavex Ver. 1</title>", " </head>",
                           " <body bgcolor=\"#C0C0C0\">", "  <TABLE align=center WIDTH=\"100%\" bgcolor=\"#008080\">",
                           "    <TR>", "      <TD align=left ><FONT SIZE=2>Chelvo Ver. 2</FONT></TD>", "    </TR>",
                           "  </TABLE>", "  <TABLE align=center WIDTH=\"100%\" bgcolor=\"#C8FFC8\">", "    <TR>",

@@ -2,6 +2,7 @@
 
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
+#include "ui/Pantalla.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,7 +77,7 @@ TfrmVistaPrevia::TfrmVistaPrevia(ReportePreparado reporte, const QString& titulo
     : QDialog(padre), r_(std::move(reporte))
 {
     setWindowTitle(QStringLiteral("Vista previa - ") + titulo);
-    resize(1000, 760);
+    ajustaALaPantalla(*this, QSize(1000, 760));
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
@@ -103,14 +105,23 @@ TfrmVistaPrevia::TfrmVistaPrevia(ReportePreparado reporte, const QString& titulo
     barra_->addWidget(cbZoom_);
     barra_->addAction(QStringLiteral("+"), this, [this] { setZoom(zoom() * 1.25); });
     barra_->addSeparator();
-    barra_->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Primera"), this, [this] { irAPagina(0); });
-    barra_->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Anterior"), this, [this] { irAPagina(pagina_ - 1); });
+    // Page moves show their icons only (the name is the tool tip), so the
+    // whole bar fits a 1024-pixel screen.
+    const auto soloIcono = [this](QAction* a) {
+        if (auto* boton = qobject_cast<QToolButton*>(barra_->widgetForAction(a)))
+            boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    };
+    soloIcono(barra_->addAction(st->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Primera"), this,
+                                [this] { irAPagina(0); }));
+    soloIcono(barra_->addAction(st->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Anterior"), this,
+                                [this] { irAPagina(pagina_ - 1); }));
     lblPagina_ = new QLabel(this);
     lblPagina_->setContentsMargins(8, 0, 8, 0);
     barra_->addWidget(lblPagina_);
-    barra_->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Siguiente"), this, [this] { irAPagina(pagina_ + 1); });
-    barra_->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Última"), this,
-                      [this] { irAPagina(r_.totalDePaginas() - 1); });
+    soloIcono(barra_->addAction(st->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Siguiente"), this,
+                                [this] { irAPagina(pagina_ + 1); }));
+    soloIcono(barra_->addAction(st->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Última"), this,
+                                [this] { irAPagina(r_.totalDePaginas() - 1); }));
     barra_->addSeparator();
     barra_->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Cerrar"), this, &QDialog::accept);
 

@@ -55,7 +55,10 @@ void TVMDiccionario::AplicaAVista(TRejillaDeDatos& vista) const
         const ColumnaDeVista& col = m->columna(c);
         if (col.campo.isEmpty())
             continue;
-        const TDic d = Busca(col.campo);
+        // The row of the column's own table, when the result names it and
+        // the dictionary has one; otherwise the field's first row.
+        const TDic* propia = col.tabla.isEmpty() ? nullptr : busca(col.tabla, col.campo);
+        const TDic d = propia ? *propia : Busca(col.campo);
         if (!d.Titulo.trimmed().isEmpty())
             m->setTitulo(c, d.Titulo);
         const QString formato = formatoDeVista(col.tipo);

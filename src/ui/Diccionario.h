@@ -27,7 +27,9 @@ public:
     // empty when there is none.
     TDic Busca(const QString& campo) const;
     // Captions from the dictionary (when its title is not blank) and the
-    // display format of each column's kind. Unbound columns are skipped.
+    // display format of each column's kind. A column read unchanged from a
+    // table takes that table's row when there is one. Unbound columns are
+    // skipped.
     void AplicaAVista(TRejillaDeDatos& vista) const;
 
     void limpia();

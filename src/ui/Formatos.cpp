@@ -1,10 +1,14 @@
 #include "ui/Formatos.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -148,4 +152,20 @@ void fijaLocale()
     QLocale locale(QLocale::Spanish, QLocale::Mexico);
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     QLocale::setDefault(locale);
+    instalaTraduccionesQt();
+}
+
+bool instalaTraduccionesQt()
+{
+    static QTranslator* instalado = nullptr;
+    if (instalado)
+        return true;
+    if (!QCoreApplication::instance())
+        return false;
+    auto traductor = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!traductor->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(traductor.get());
+    instalado = traductor.release();
+    return true;
 }

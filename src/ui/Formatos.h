@@ -29,5 +29,11 @@ QTime leeHora(const QString& texto);
 QString fechaLarga(const QDate& fecha);
 
 // Called once at start-up so Qt's own widgets (spin boxes, calendars) agree
-// with the formats above.
+// with the formats above and speak Spanish (installs Qt's own translations).
 void fijaLocale();
+
+// Qt's own Spanish texts (standard buttons, file, print, page-setup and
+// colour dialogs) from Qt's translations folder; nothing when they are not
+// installed. Needs the application object; a second call does nothing.
+// True when the translations were found.
+bool instalaTraduccionesQt();

@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -563,6 +565,7 @@ TRejillaDeDatos::TRejillaDeDatos(QWidget* padre) : QWidget(padre)
     h->setSortIndicatorShown(true);
     h->setSortIndicator(-1, Qt::AscendingOrder);
     h->viewport()->installEventFilter(this);
+    h->setStretchLastSection(true);
 
     pie_ = new QTableWidget(1, 0);
     pie_->setObjectName(QStringLiteral("pie"));
@@ -627,6 +630,8 @@ std::vector<ColumnaDeVista> TRejillaDeDatos::columnasDe(const ModeloConsulta& co
     for (const Columna& c : consulta.columnas().lista) {
         ColumnaDeVista v;
         v.campo = c.nombre;
+        if (c.campo.compare(c.nombre, Qt::CaseInsensitive) == 0)
+            v.tabla = c.tabla;
         v.titulo = c.nombre;
         v.tipo = tipoDeCampo(c);
         v.longitud = c.longitud;
@@ -652,6 +657,53 @@ void TRejillaDeDatos::setModelo(QAbstractItemModel* fuente, std::vector<ColumnaD
     }
     actualizaCaja();
     actualizaPie();
+    // Sized once the window has put its titles on (the dictionary runs right
+    // after the query opens).
+    anchosPendientes_ = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, &TRejillaDeDatos::ajustaAnchosPendientes);
+}
+
+void TRejillaDeDatos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    ajustaAnchosPendientes();
+}
+
+void TRejillaDeDatos::ajustaAnchosPendientes()
+{
+    if (!anchosPendientes_)
+        return;
+    anchosPendientes_ = false;
+    ajustaAnchos();
+}
+
+void TRejillaDeDatos::ajustaAnchos()
+{
+    // The first batch is what the grid shows first; a lazy source has it
+    // only once something asked.
+    if (modelo_->rowCount() == 0 && modelo_->canFetchMore())
+        modelo_->fetchMore();
+    QHeaderView* h = vista_->horizontalHeader();
+    const QFontMetrics letraTitulo(h->font());
+    const QFontMetrics letraCelda(vista_->font());
+    QStyleOptionHeader opcion;
+    opcion.initFrom(h);
+    // Room for the margins and the sort arrow beside a title.
+    const int margenTitulo = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, h) +
+                             h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, &opcion, h) + 8;
+    const int margenCelda = 2 * vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 8;
+    const int filas = modelo_->rowCount();
+    for (int c = 0; c < modelo_->columnCount(); ++c) {
+        int ancho = letraTitulo.horizontalAdvance(modelo_->headerData(c, Qt::Horizontal).toString()) + margenTitulo;
+        for (int f = 0; f < filas && ancho < kAnchoMaximo; ++f) {
+            if (modelo_->esGrupo(f))
+                continue;
+            const QString t = modelo_->data(modelo_->index(f, c)).toString();
+            ancho = std::max(ancho, letraCelda.horizontalAdvance(t) + margenCelda);
+        }
+        h->resizeSection(c, std::min(ancho, kAnchoMaximo));
+    }
 }
 
 int TRejillaDeDatos::columnas() const
@@ -876,6 +928,7 @@ void TRejillaDeDatos::restauraDiseno(const QString& ruta, const QString& seccion
     const ArchivoIni ini(ruta);
     if (!ini.existeSeccion(seccion))
         return;
+    anchosPendientes_ = false;
     const auto columnaDe = [this](const QString& campo) {
         for (int c = 0; c < modelo_->columnCount(); ++c)
             if (modelo_->columna(c).campo.compare(campo, Qt::CaseInsensitive) == 0)

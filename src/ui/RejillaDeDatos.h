@@ -24,6 +24,7 @@ struct ColumnaDeVista {
     unsigned longitud = 0;  // declared length of text fields
     QString formato;        // display format; "" keeps the kind's default
     int fuente = -1;        // column of the source model
+    QString tabla;          // the table the column is read from unchanged; "" for expressions and aliases
 };
 
 enum class TipoResumen { Suma, Cuenta, Promedio, Minimo, Maximo };
@@ -193,10 +194,22 @@ public:
     void alternaGrupo(int fila);
 
     // Column order, widths, visibility, grouping and sort, in one INI section.
+    // A restored layout keeps its widths: the grid does not size them again.
     bool guardaDiseno(const QString& ruta, const QString& seccion) const;
     void restauraDiseno(const QString& ruta, const QString& seccion);
 
+    // Each column as wide as its title and the texts of the rows read so far
+    // (at most kAnchoMaximo pixels); the last column takes what remains of
+    // the grid's width. Done by itself when a new result is first shown.
+    void ajustaAnchos();
+    static constexpr int kAnchoMaximo = 320;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void ajustaAnchosPendientes();
+
     void actualizaPie();
     void actualizaCaja();
     void aplicaSpans();
@@ -207,5 +220,6 @@ private:
     QTableView* vista_;
     QTableWidget* pie_;
     int seccionArrastrada_ = -1;
+    bool anchosPendientes_ = false;
     QPoint inicioArrastre_;
 };

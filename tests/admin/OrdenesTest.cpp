@@ -36,6 +36,20 @@ TEST(ChelvoAdmin, creaYVerificaUnaEmpresa)
     EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n"));
 }
 
+// A database that cannot be opened is explained in Spanish, one line each.
+TEST(ChelvoAdmin, fallaDeConexionEnEspanol)
+{
+    const QString ruta = rutaNueva(QStringLiteral("no-existe.fdb"));
+    const ResultadoDeOrden casos[] = {admin({"verificar", ruta}), admin({"actualizar", ruta}),
+                                      admin({"checar", ruta, "1", "2026-12-16 08:00:00"})};
+    for (const ResultadoDeOrden& r : casos) {
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("No se encontró el archivo de la base de datos «%1».\n").arg(ruta)))
+            << r.errores.toStdString();
+        EXPECT_FALSE(r.errores.contains(u'\r')) << r.errores.toStdString();
+    }
+}
+
 TEST(ChelvoAdmin, noSobrescribeUnArchivoExistente)
 {
     const QString ruta = rutaNueva(QStringLiteral("existente.fdb"));

@@ -218,7 +218,10 @@ TEST_F(Principal, mensajesDelAcceso)
     p->edUsuario()->setText(QStringLiteral("SYSDBA"));
     p->edBaseDeDatos()->setText(carpeta.path() + QStringLiteral("/no-existe.fdb"));
     p->Aceptar();
-    EXPECT_TRUE(mensajes.ultimo().texto.startsWith(QStringLiteral("Error en el acceso al sistema \r\r")));
+    EXPECT_TRUE(mensajes.ultimo().texto.startsWith(QStringLiteral("Error en el acceso al sistema \r\r"
+                                                                  "No se encontró el archivo de la base de datos «") +
+                                                   carpeta.path() + QStringLiteral("/no-existe.fdb».\r")))
+        << mensajes.ultimo().texto.toStdString();
     EXPECT_EQ(p->intentosFallidos(), 1);
     EXPECT_FALSE(main->programaTerminado());
 }

@@ -2,10 +2,12 @@
 #include "app/Password.h"
 #include "app/ReporteBitacora.h"
 #include "db/Consulta.h"
+#include "reports/Exportar.h"
 #include "reports/Reportes.h"
 #include "reports/VistaPrevia.h"
 #include "support/BaseDePrueba.h"
 #include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QFile>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -110,6 +113,35 @@ TEST_F(ReporteBitacora, laOpcion49ImprimeLaBitacoraConSuPlantilla)
     w->Imprimir();
     EXPECT_TRUE(w->ultimoReporte().textos(0).contains(QStringLiteral("Registros: 1")));
     EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
+}
+
+// The grid's titles are the activity log's own dictionary rows, though
+// other tables (Consultas) have the same field names.
+TEST_F(ReporteBitacora, titulosDeLaBitacoraEnLaRejilla)
+{
+    TfrmReporteBitacora* w = abre();
+    ASSERT_NE(w, nullptr);
+    w->Ejecutar();
+    const ModeloDeRejilla* m = w->rejilla()->modelo();
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"Num. Bitácora", "Usuario", "Fecha", "Referencia"}));
+    // By field alone, the first row in the dictionary's order (field, then table).
+    EXPECT_EQ(main->diccionario().Busca(QStringLiteral("USERNAME")).Tabla, QStringLiteral("Bitacora"));
+    EXPECT_EQ(main->diccionario().Busca(QStringLiteral("fecha")).Tabla, QStringLiteral("Bitacora"));
+
+    // Nothing found still exports every title.
+    w->edUserName()->setText(QStringLiteral("NADIE"));
+    w->Ejecutar();
+    QTemporaryDir salida;
+    const QString html = salida.filePath(QStringLiteral("vacio.html"));
+    ASSERT_EQ(EscribeHTML(*w->rejilla(), kTituloBitacora, html, QDateTime::currentDateTimeUtc()), QString());
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray texto = f.readAll();
+    for (const char* t : {"Num. Bit\xE1" "cora", "Usuario", "Fecha", "Referencia"})
+        EXPECT_TRUE(texto.contains(QByteArray("<FONT SIZE=3>") + t + "</FONT></TH>")) << t;
 }
 
 TEST_F(ReporteBitacora, disenarPreguntaYSoloSiGuarda)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -87,6 +88,53 @@ TEST(Servidor, elRolDaLosDerechosQueSeLeConcedieron)
     }
     EXPECT_THROW(Conexion::abre(servidor().parametros(ruta, QStringLiteral("OPERADOR"), QStringLiteral("mala"))), ErrorBD);
     s.suprimeUsuario(QStringLiteral("OPERADOR"));
+}
+
+// What a person reads when a company cannot be opened: a Spanish sentence
+// for the usual causes, then the server's own text.
+TEST(Servidor, fallosDeConexionDicenLaCausaEnEspanol)
+{
+    const QString abierta = servidor().carpetaDatos() + QStringLiteral("/en-uso.fdb");
+    QFile::rename(basesDePrueba::copia(QStringLiteral("en-uso")), abierta);
+    // The server holds this file open while the embedded engine tries it.
+    const Conexion delServidor = Conexion::abre(servidor().parametros(abierta));
+
+    ParametrosConexion cerrado = servidor().parametros(abierta);
+    cerrado.servidor = QStringLiteral("127.0.0.1/1");  // nothing listens on port 1
+    const QString faltante = basesDePrueba::carpeta() + QStringLiteral("/no-existe.fdb");
+    struct Caso {
+        const char* nombre;
+        ParametrosConexion p;
+        QString frase;
+    } casos[] = {
+        {"servidor inalcanzable", cerrado,
+         QStringLiteral("No se pudo conectar con el servidor de bases de datos «127.0.0.1/1»: revise el nombre del "
+                        "servidor, la red y que el servicio de Firebird esté iniciado.")},
+        {"archivo inexistente", basesDePrueba::embebida(faltante),
+         QStringLiteral("No se encontró el archivo de la base de datos «%1».").arg(faltante)},
+        {"archivo inexistente en el servidor", servidor().parametros(servidor().carpetaDatos() + QStringLiteral("/no.fdb")),
+         QStringLiteral("No se encontró el archivo de la base de datos «%1» en el servidor «%2».")
+             .arg(servidor().carpetaDatos() + QStringLiteral("/no.fdb"), servidor().servidor())},
+        {"contraseña rechazada", servidor().parametros(abierta, QStringLiteral("SYSDBA"), QStringLiteral("incorrecta")),
+         QStringLiteral("El servidor rechazó el nombre de usuario o la contraseña.")},
+        {"archivo en uso", basesDePrueba::embebida(abierta),
+         QStringLiteral("El archivo de la base de datos «%1» está en uso por otro programa: ciérrelo, o conéctese a "
+                        "través del servidor que lo tiene abierto.")
+             .arg(abierta)},
+    };
+    for (const Caso& c : casos) {
+        try {
+            Conexion::abre(c.p);
+            ADD_FAILURE() << c.nombre << ": se abrió";
+        } catch (const ErrorBD& e) {
+            const QStringList lineas = e.mensaje().split(u'\r');
+            ASSERT_GE(lineas.size(), 2) << c.nombre << ": " << e.mensaje().toStdString();
+            EXPECT_EQ(lineas[0], c.frase) << c.nombre << ": " << e.mensaje().toStdString();
+            // The server's own words follow, for whoever has to look further.
+            EXPECT_FALSE(lineas[1].trimmed().isEmpty()) << c.nombre;
+            EXPECT_NE(e.codigo(), 0) << c.nombre;
+        }
+    }
 }
 
 } // namespace

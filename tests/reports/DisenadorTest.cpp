@@ -1,8 +1,16 @@
 #include "reports/Disenador.h"
+#include "reports/VistaPrevia.h"
+#include "ui/Pantalla.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -117,6 +125,63 @@ TEST(Disenador, arrastrarMueveYRedimensionaYSuprimirQuita)
     EXPECT_TRUE(d.plantilla().bandas[static_cast<size_t>(banda)].objetos.empty());
     d.suprime();  // now the band itself
     EXPECT_EQ(indiceDe(d.plantilla(), TipoBanda::DatosMaestros), -1);
+}
+
+// A window never asks for more than the screen has room for.
+TEST(Pantalla, laMedidaNoPasaDelEspacioDisponible)
+{
+    const struct {
+        QSize deseada;
+        QRect disponible;
+        QSize medida;
+    } casos[] = {
+        {{1280, 800}, {0, 0, 1024, 740}, {1024, 740}},
+        {{1000, 760}, {0, 0, 1920, 1040}, {1000, 760}},
+        {{1000, 760}, {0, 24, 1366, 720}, {1000, 720}},
+        {{1000, 760}, {}, {1000, 760}},  // no screen known: as asked
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(medidaEnPantalla(c.deseada, c.disponible), c.medida) << c.disponible.width();
+
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    TfrmDisenador d(base(), datos());
+    TfrmVistaPrevia v(PreparaReporte(base(), datos()), QStringLiteral("Importes"));
+    for (const QWidget* w : {static_cast<const QWidget*>(&d), static_cast<const QWidget*>(&v)}) {
+        EXPECT_LE(w->width(), pantalla.width()) << w->windowTitle().toStdString();
+        EXPECT_LE(w->height(), pantalla.height()) << w->windowTitle().toStdString();
+    }
+}
+
+// At 1024 pixels the preview shows every main action on its bar, with no
+// overflow menu.
+TEST(Pantalla, vistaPreviaA1024SinMenuDeDesborde)
+{
+    TfrmVistaPrevia v(PreparaReporte(base(), datos()), QStringLiteral("Importes por departamento"));
+    v.resize(1024, 768);
+    v.show();
+    QCoreApplication::processEvents();
+    const QToolButton* desborde = v.barra()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!desborde || !desborde->isVisible());
+    QStringList vistas;
+    for (QAction* a : v.barra()->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QWidget* w = v.barra()->widgetForAction(a);
+        if (w && w->isVisible() && w->geometry().right() < v.barra()->width())
+            vistas << a->text();
+    }
+    for (const char* accion : {"Imprimir", "Exportar a PDF", "Configurar página", "−", "+", "Primera", "Anterior",
+                               "Siguiente", "Última", "Cerrar"})
+        EXPECT_TRUE(vistas.contains(QString::fromUtf8(accion))) << accion;
+    const QString capturas = qEnvironmentVariable("CHELVO_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        v.grab().save(capturas + QStringLiteral("/vista-previa-1024.png"));
+        TfrmDisenador d(base(), datos());
+        d.resize(1024, 768);
+        d.show();
+        QCoreApplication::processEvents();
+        d.grab().save(capturas + QStringLiteral("/disenador-1024.png"));
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "reports/Exportar.h"
+#include "db/ModeloConsulta.h"
+#include "support/BaseDePrueba.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -87,6 +90,7 @@ protected:
 
 const char* const kInicioHTML = R"(<html>
  <head>
+  <meta http-equiv="Content-Type" content="text/html; charset=windows-1252">
   <title>Chelvo 2.5</title>
  </head>
  <body bgcolor="#C0C0C0">
@@ -341,6 +345,89 @@ TEST_F(Exportar, errorDeEscrituraSeMuestra)
 }
 
 // ---------------------------------------------------------------------------
+// A real query that finds nothing still writes every header.
+
+class ExportarConsultaVacia : public PruebaConEmpresa {
+protected:
+    void SetUp() override
+    {
+        PruebaConEmpresa::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        consulta = std::make_unique<ModeloConsulta>(
+            cx, QStringLiteral("Select NumBitacora,UserName,Fecha,Referencia From Bitacora Where NumBitacora < 0"));
+        rejilla.setConsulta(consulta.get());
+        ASSERT_EQ(rejilla.columnas(), 4);
+    }
+
+    QString ruta(const char* nombre) const { return carpeta.filePath(QString::fromLatin1(nombre)); }
+
+    QTemporaryDir carpeta;
+    std::unique_ptr<ModeloConsulta> consulta;
+    TRejillaDeDatos rejilla;
+};
+
+TEST_F(ExportarConsultaVacia, cuatroArchivosConSusEncabezados)
+{
+    rejilla.show();  // as a window shows it: the grid asks for its first rows
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rejilla.modelo()->rowCount(), 0);
+
+    ASSERT_EQ(EscribeHTML(rejilla, QStringLiteral("Bitácora"), ruta("v.html"), kAhora), QString());
+    EXPECT_EQ(lee(ruta("v.html")), comoWindows(R"(<html>
+ <head>
+  <meta http-equiv="Content-Type" content="text/html; charset=windows-1252">
+  <title>Chelvo 2.5</title>
+ </head>
+ <body bgcolor="#C0C0C0">
+  <TABLE align=center WIDTH="100%" bgcolor="#C0C0C0">
+    <TR>
+      <TD align=left ><FONT SIZE=2>Chelvo Ver. 2.5</FONT></TD>
+    </TR>
+  </TABLE>
+  <TABLE align=center WIDTH="100%" bgcolor="#C8FFC8">
+    <TR>
+      <TD align=left ><FONT SIZE=4>Fecha y Hora 16/12/2026 07:05:09</FONT></TD>
+    </TR>
+  </TABLE>
+  <TABLE align=center WIDTH="100%" bgcolor="#FFFF92">
+    <TR>
+      <TD align=center ><FONT SIZE=5>     Bitácora     </FONT></TD>
+    </TR>
+  </TABLE>
+  <TABLE align=center BORDER WIDTH="100%" bgcolor="#FFFFFF">
+    <TR>
+      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>NUMBITACORA</FONT></TH>
+      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>USERNAME</FONT></TH>
+      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>FECHA</FONT></TH>
+      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>REFERENCIA</FONT></TH>
+    </TR>
+  </TABLE>
+ </body>
+</html>
+)").replace("\xC3\xA1", "\xE1"));
+
+    ASSERT_EQ(EscribeTXT(rejilla, QStringLiteral("Bitácora"), ruta("v.txt"), kAhora), QString());
+    EXPECT_EQ(lee(ruta("v.txt")),
+              QByteArray("Chelvo Ver. 2.5\r\nFecha y Hora: 16/12/2026 07:05:09\r\nBit\xE1" "cora\r\n\r\n") +
+                  QByteArray("NUMBITACORA          USERNAME                       FECHA                    ") +
+                  QByteArray("REFERENCIA").leftJustified(91, ' ') + QByteArray("\r\n\r\n"));
+
+    ASSERT_EQ(EscribeXML(rejilla, QStringLiteral("Bitácora"), ruta("v.xml")), QString());
+    EXPECT_EQ(lee(ruta("v.xml")), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                             "<Chelvo xmlns=\"Chelvo\">\n"
+                                             "    <Titulo>Bit\xC3\xA1" "cora</Titulo>\n"
+                                             "    <Registros/>\n"
+                                             "</Chelvo>\n"));
+
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 no está instalado";
+    ASSERT_EQ(EscribeExcel(rejilla, QStringLiteral("Bitácora"), ruta("v.xlsx")), QString());
+    EXPECT_EQ(json(leeLibro(ruta("v.xlsx"))["celdas"].toArray()),
+              json(QJsonArray{celda(1, 1, "NUMBITACORA", "s"), celda(1, 2, "USERNAME", "s"), celda(1, 3, "FECHA", "s"),
+                              celda(1, 4, "REFERENCIA", "s")}));
+}
+
+// ---------------------------------------------------------------------------
 // The record grid of the payroll windows.
 
 class ExportarRegistros : public Exportar {
@@ -366,6 +453,7 @@ TEST_F(ExportarRegistros, htmlByteAByte)
     ASSERT_EQ(EscribeGridHTML(grid, QStringLiteral("Faltas"), ruta("g.html"), kAhora), QString());
     const char* esperado = R"(<html>
  <head>
+  <meta http-equiv="Content-Type" content="text/html; charset=windows-1252">
   <title>Pavex Ver. 1</title>
  </head>
  <body bgcolor="#C0C0C0">

@@ -68,6 +68,35 @@ TEST(Diccionario, aplicaTitulosYFormatosALaVista)
     EXPECT_EQ(m->data(m->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// A column read unchanged from a table takes that table's row; one whose
+// table has no row (or an alias, or an expression) takes the field's first.
+TEST(Diccionario, laFilaDeLaTablaDeLaColumnaGana)
+{
+    QStandardItemModel fuente(0, 4);
+    const auto de = [](const char* campo, const char* tabla) {
+        ColumnaDeVista c = columna(campo, campo, TipoCampo::Texto, 20);
+        c.tabla = QString::fromLatin1(tabla);
+        return c;
+    };
+    TRejillaDeDatos rejilla;
+    rejilla.setModelo(&fuente, {de("USERNAME", "BITACORA"), de("FECHA", "BITACORA"), de("USERNAME", "CHECADAS"),
+                                de("FECHA", "")});
+    TVMDiccionario d;
+    // In load order (by field, then table), as the program reads them.
+    d.Agrega({"Bitacora", "Fecha", "Fecha", "", "I"});
+    d.Agrega({"Consultas", "Fecha", "Fecha en que se definió", "", "F"});
+    d.Agrega({"Consultas", "UserName", "Usuario que definió la consulta", "", "I"});
+    d.Agrega({"Bitacora", "UserName", "Usuario", "", "I"});
+    d.AplicaAVista(rejilla);
+    const ModeloDeRejilla* m = rejilla.modelo();
+    const auto titulo = [&](int c) { return m->headerData(c, Qt::Horizontal).toString(); };
+    EXPECT_EQ(titulo(0), QStringLiteral("Usuario"));
+    EXPECT_EQ(titulo(1), QStringLiteral("Fecha"));
+    EXPECT_EQ(titulo(2), QStringLiteral("Usuario que definió la consulta"));  // no Checadas row: the first one
+    EXPECT_EQ(titulo(3), QStringLiteral("Fecha"));
+    EXPECT_EQ(d.Busca(QStringLiteral("username")).Tabla, QStringLiteral("Consultas"));
+}
+
 TEST(Diccionario, columnaPorLaPistaDelEncabezado)
 {
     QTableWidget grid(3, 4);
@@ -127,4 +156,8 @@ TEST_F(DiccionarioConEmpresa, tiposDesdeLosMetadatosDeFirebird)
     EXPECT_EQ(columnas[1].longitud, 100u);
     EXPECT_EQ(anchoTXT(columnas[1].tipo, columnas[1].longitud, columnas[1].campo), 111);
     EXPECT_EQ(anchoTXT(columnas[3].tipo, columnas[3].longitud, columnas[3].campo), 25);
+    // Only the columns read unchanged from a table name it.
+    EXPECT_EQ(columnas[0].tabla, QStringLiteral("PUESTOS"));
+    EXPECT_EQ(columnas[2].tabla, QStringLiteral("PUESTOS"));
+    EXPECT_TRUE(columnas[3].tabla.isEmpty());
 }

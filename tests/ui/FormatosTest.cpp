@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <limits>
 
@@ -134,6 +140,36 @@ TEST(Formatos, FijaLocaleDaPuntoYComa)
     const QLocale locale;
     EXPECT_EQ(locale.toString(1234567.5, 'f', 2), "1,234,567.50");
     EXPECT_EQ(locale.toDouble("1,234.5"), 1234.5);
+    QLocale::setDefault(anterior);
+}
+
+// Qt's own dialogs and widgets speak Spanish once the program has set its
+// locale: standard buttons, the file dialog and the calendar's names.
+TEST(Formatos, DialogosDeQtEnEspanol)
+{
+    const QLocale anterior;
+    fijaLocale();
+    ASSERT_TRUE(instalaTraduccionesQt()) << "faltan las traducciones de Qt (qt6-translations-l10n)";
+
+    QMessageBox caja;
+    caja.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(caja.button(QMessageBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(caja.button(QMessageBox::Yes)->text().remove(u'&'), "Sí");
+
+    QFileDialog dialogo(nullptr, QString(), QString(), QStringLiteral("*.txt"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    const QDialogButtonBox* botones = dialogo.findChild<QDialogButtonBox*>();
+    ASSERT_NE(botones, nullptr);
+    EXPECT_EQ(botones->button(QDialogButtonBox::Cancel)->text().remove(u'&'), "Cancelar");
+    EXPECT_EQ(botones->button(QDialogButtonBox::Save)->text().remove(u'&'), "Guardar");
+
+    QCalendarWidget calendario;
+    calendario.setSelectedDate(QDate(2026, 12, 16));
+    const QToolButton* mes = calendario.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->text(), "diciembre");
+    EXPECT_EQ(calendario.locale().dayName(3, QLocale::LongFormat), "miércoles");
     QLocale::setDefault(anterior);
 }
 

@@ -196,6 +196,8 @@ TEST_F(Rejilla, guardaYRestauraElDiseno)
     otra.setModelo(&fuente, {columna("NOMBRE", TipoCampo::Texto), columna("DEPTO", TipoCampo::Texto),
                              columna("CLAVE", TipoCampo::Entero), columna("SUELDO", TipoCampo::Real)});
     otra.restauraDiseno(ini, QStringLiteral("Empleados"));
+    otra.show();  // the saved widths win over the grid's own sizing
+    QApplication::processEvents();
     EXPECT_EQ(otra.columnasEnOrden(), (std::vector<int>{3, 0, 1, 2}));
     EXPECT_EQ(otra.vista()->horizontalHeader()->sectionSize(0), 222);
     EXPECT_FALSE(otra.columnaVisible(2));
@@ -209,6 +211,37 @@ TEST_F(Rejilla, guardaYRestauraElDiseno)
     tercera.setModelo(&fuente, {columna("NOMBRE", TipoCampo::Texto)});
     tercera.restauraDiseno(ini, QStringLiteral("Otra"));
     EXPECT_TRUE(tercera.columnaVisible(0));
+}
+
+// At first show each column is as wide as its title and its texts, within
+// a maximum, and the last one takes what is left of the grid.
+TEST_F(Rejilla, anchosPorTituloYContenido)
+{
+    fuente.item(1, 1)->setData(QString(200, u'x'), Qt::EditRole);
+    rejilla.setModelo(&fuente, {columna("NOMBRE", TipoCampo::Texto), columna("DEPTO", TipoCampo::Texto),
+                                columna("CLAVE_DEL_EMPLEADO", TipoCampo::Entero),
+                                columna("SUELDO", TipoCampo::Real, "###,###,##0.00")});
+    rejilla.resize(900, 300);
+    rejilla.show();
+    QApplication::processEvents();
+    const QHeaderView* h = rejilla.vista()->horizontalHeader();
+    const QFontMetrics titulo(h->font());
+    const QFontMetrics celda(rejilla.vista()->font());
+    // NOMBRE: its title is wider than "Carla"; not much more than that.
+    EXPECT_GT(h->sectionSize(0), titulo.horizontalAdvance(QStringLiteral("NOMBRE")));
+    EXPECT_LT(h->sectionSize(0), titulo.horizontalAdvance(QStringLiteral("NOMBRE")) + 60);
+    EXPECT_EQ(h->sectionSize(1), TRejillaDeDatos::kAnchoMaximo);  // a long text stops at the maximum
+    EXPECT_GT(h->sectionSize(2), titulo.horizontalAdvance(QStringLiteral("CLAVE_DEL_EMPLEADO")));
+    EXPECT_GT(h->sectionSize(3), celda.horizontalAdvance(QStringLiteral("300.25")));
+    int total = 0;
+    for (int c = 0; c < h->count(); ++c)
+        total += h->sectionSize(c);
+    EXPECT_EQ(total, rejilla.vista()->viewport()->width());  // no empty band on the right
+
+    // A new result is sized again.
+    rejilla.setModelo(&fuente, {columna("NOMBRE_COMPLETO_DEL_EMPLEADO", TipoCampo::Texto)});
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionSize(0), rejilla.vista()->viewport()->width());
 }
 
 // A big result opens with its first batch; the rest comes as the grid scrolls.
