@@ -20,6 +20,7 @@
 
 #include "db/Consulta.h"
 #include "schema/Demo.h"
+#include "schema/PatronDeChecadas.h"
 #include "support/BaseDePrueba.h"
 #include "support/ServidorPrueba.h"
 
@@ -132,12 +133,6 @@ void preparaEmpresaDeChecadas(const Conexion& cx, int empleados)
 // ---------------------------------------------------------------------------
 // Punches
 
-struct Punch {
-    int empleado;
-    QDateTime hora;
-    int slot;  // 0 entry, 1 lunch start, 2 lunch end, 3 exit
-};
-
 // The type the engine gives each slot, and the columns it fills.
 constexpr int kTipoDeSlot[4] = {1, 2, 4, 3};
 const char* const kColumnasDeSlot[4] = {
@@ -146,24 +141,24 @@ const char* const kColumnasDeSlot[4] = {
     "RegistroSalidaComida = :H, StatusSalidaComida = 'S', OrigenSalidaComida = 1",
     "RegistroSalida = :H, StatusSalida = 'S', OrigenSalida = 1"};
 
+int slotDe(const ChecadaPlaneada& c) { return static_cast<int>(c.momento); }
+
 // Entries spread from 10 minutes early to 20 late around 08:00 (tolerance
 // 10, so about a third are late); lunch and exit near their times. With two
 // a day, entry and exit only. Employee by employee, in time order.
-std::vector<Punch> checadas(int empleados, int porDia)
+std::vector<ChecadaPlaneada> checadas(int empleados, int porDia)
 {
-    std::vector<Punch> r;
+    std::vector<ChecadaPlaneada> r;
     for (int e = 1; e <= empleados; ++e)
         for (QDate d = kMes1; d <= kMes2; d = d.addDays(1)) {
             if (d.dayOfWeek() > 5)
                 continue;
             const int i = static_cast<int>(kMes1.daysTo(d));
             const int v = (e * 31 + i * 7) % 31;
-            r.push_back({e, instante(d, QTime(8, 0).addSecs((v - 10) * 60)), 0});
-            if (porDia == 4) {
-                r.push_back({e, instante(d, QTime(13, 0).addSecs((v % 5) * 60)), 1});
-                r.push_back({e, instante(d, QTime(14, 0).addSecs((v % 4) * 60)), 2});
-            }
-            r.push_back({e, instante(d, QTime(17, 0).addSecs((v % 20) * 60)), 3});
+            const Desvio desvio{(v - 10) * 60, (v % 5) * 60, (v % 4) * 60, (v % 20) * 60};
+            for (const ChecadaPlaneada& c :
+                 checadasDelDia(e, horarioDelDia(d, QTime(8, 0), 540, QTime(13, 0), 60), desvio, porDia == 4))
+                r.push_back(c);
         }
     return r;
 }
@@ -180,32 +175,27 @@ std::map<std::pair<int, QDate>, int> numerosDeFila(const Conexion& cx)
     return numero;
 }
 
-double registroMotor(const Conexion& cx, const std::vector<Punch>& ps)
+double registroMotor(const Conexion& cx, const std::vector<ChecadaPlaneada>& ps)
 {
     const auto t0 = Reloj::now();
-    for (const Punch& p : ps) {
-        Transaccion tr(cx);
-        Consulta q(tr, QStringLiteral("Select MENSAJE From P_REGISTRA_ASISTENCIA(:E, :H, :H, :H, 1, 0, 0)"));
-        q.param(QStringLiteral("E"), p.empleado).param(QStringLiteral("H"), p.hora).primera();
-        tr.commit();
-    }
+    registraChecadas(cx, ps, TransaccionPor::Checada);
     return segundos(t0);
 }
 
-double registroPiso(const Conexion& cx, const std::vector<Punch>& ps)
+double registroPiso(const Conexion& cx, const std::vector<ChecadaPlaneada>& ps)
 {
     auto numero = numerosDeFila(cx);  // found before the clock starts
     const auto t0 = Reloj::now();
-    for (const Punch& p : ps) {
+    for (const ChecadaPlaneada& p : ps) {
         Transaccion tr(cx);
         Consulta ins(tr, QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, "
                                         "Estacion) Values (Gen_Id(NumChecada, 1), :E, :H, :T, 1, 0)"));
         ins.param(QStringLiteral("E"), p.empleado)
             .param(QStringLiteral("H"), p.hora)
-            .param(QStringLiteral("T"), kTipoDeSlot[p.slot])
+            .param(QStringLiteral("T"), kTipoDeSlot[slotDe(p)])
             .ejecuta();
         Consulta upd(tr, QStringLiteral("Update Asistencia Set %1 Where NumAsistencia = :N")
-                             .arg(texto(kColumnasDeSlot[p.slot])));
+                             .arg(texto(kColumnasDeSlot[slotDe(p)])));
         upd.param(QStringLiteral("H"), p.hora).param(QStringLiteral("N"), numero[{p.empleado, p.hora.date()}]).ejecuta();
         tr.commit();
     }
@@ -557,8 +547,8 @@ int main(int argc, char* argv[])
     const int diasGeneracion = kDiasMes;
     const auto inicio = Reloj::now();
 
-    const std::vector<Punch> psRegistro = checadas(nRegistro, porDia);
-    const std::vector<Punch> psReproceso = checadas(nReproceso, porDia);
+    const std::vector<ChecadaPlaneada> psRegistro = checadas(nRegistro, porDia);
+    const std::vector<ChecadaPlaneada> psReproceso = checadas(nReproceso, porDia);
     const QString mes = QStringLiteral("%1–%2").arg(kMes1.toString(Qt::ISODate), kMes2.toString(Qt::ISODate));
     std::printf("Motor contra su piso. Mes: %s, %d checadas por día laborable.\n", mes.toUtf8().constData(), porDia);
     std::printf("1. Registro: %d empleados, %zu checadas, una transacción por checada.\n", nRegistro, psRegistro.size());
@@ -596,10 +586,10 @@ int main(int argc, char* argv[])
                 Transaccion tr(cx);
                 Consulta ins(tr, QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, "
                                                 "Origen, Estacion) Values (Gen_Id(NumChecada, 1), :E, :H, :T, 1, 0)"));
-                for (const Punch& p : psReproceso)
+                for (const ChecadaPlaneada& p : psReproceso)
                     ins.param(QStringLiteral("E"), p.empleado)
                         .param(QStringLiteral("H"), p.hora)
-                        .param(QStringLiteral("T"), kTipoDeSlot[p.slot])
+                        .param(QStringLiteral("T"), kTipoDeSlot[slotDe(p)])
                         .ejecuta();
                 tr.commit();
             }

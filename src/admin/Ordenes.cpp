@@ -61,10 +61,12 @@ const QString kAyudaCrear = QString::fromUtf8(
     "  --tipo-nomina N     0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ i Nóminas y NomiPAQ (0 si se omite)\n"
     "  --listar            la agrega a la lista de empresas de la ventana de acceso\n"
     "  --demo              llena la empresa con datos de demostración: departamentos,\n"
-    "                      puestos, calendarios, días festivos del año y 25 empleados;\n"
+    "                      puestos, calendarios, días festivos del año y 29 empleados;\n"
     "                      sin --razon-social la empresa es \"Muebles Finos de Jalisco,\n"
     "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2; genera\n"
-    "                      los días de asistencia desde el inicio del mes pasado\n");
+    "                      los días de asistencia desde el inicio del mes pasado y\n"
+    "                      registra por el motor las checadas, incidencias y bitácora\n"
+    "                      de ese mes y del actual hasta ayer\n");
 
 const QString kAyudaChecar = QString::fromUtf8(
     "Uso: chelvo-admin checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\" [opciones]\n"
@@ -235,28 +237,6 @@ bool agregaALaLista(const QString& razonSocial, const QString& servidor, const Q
     return true;
 }
 
-// The demo's days, as the employee window would leave them: generated from
-// the first of last month to the engine's own look-ahead past today.
-void generaDiasDemo(const Conexion& cx)
-{
-    Transaccion tr(cx);
-    const QDate hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
-    const QDate inicio = QDate(hoy.year(), hoy.month(), 1).addMonths(-1);
-    const int dias = static_cast<int>(inicio.daysTo(hoy)) + 31;
-    Consulta puntero(tr, QStringLiteral("Update Empleados Set FechaCalendario = :Fecha, NumDia = :Dia, Semana = 1"));
-    puntero.param(QStringLiteral("Fecha"), instante(inicio)).param(QStringLiteral("Dia"), inicio.dayOfWeek()).ejecuta();
-    std::vector<int> claves;
-    for (const Fila& f : Consulta(tr, QStringLiteral("Select ClaveEmpleado From Empleados Order By ClaveEmpleado")).filas())
-        claves.push_back(f[0].toInt());
-    Consulta genera(tr, QStringLiteral("Select DIASAGREGADOS, AVISO From P_INIT_DIA(:Empleado, :Dias)"));
-    for (int clave : claves) {
-        const Fila f = genera.param(QStringLiteral("Empleado"), clave).param(QStringLiteral("Dias"), dias).primera().value();
-        if (f[0].toInt() == 0)
-            throw ErrorBD(f[1].toString());
-    }
-    tr.commit();
-}
-
 int crear(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     // --demo and --listar are the options without a value.
@@ -291,10 +271,18 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         avance(QStringLiteral("Procedimientos y vista de asistencia"));
         Actualizacion(cx).instalaMotor();
         if (demo) {
+            // The server's today: the engine dates what it does by it too.
+            QDate hoy;
+            {
+                Transaccion tr(cx, ModoTransaccion::SoloLectura);
+                hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
+            }
             avance(QStringLiteral("Datos de demostración"));
-            llenaEmpresaDemo(cx);
+            llenaEmpresaDemo(cx, hoy);
             avance(QStringLiteral("Días de asistencia de demostración"));
-            generaDiasDemo(cx);
+            generaDiasDemo(cx, hoy);
+            avance(QStringLiteral("Checadas e incidencias de demostración"));
+            registraHistoriaDemo(cx, hoy);
         }
     };
     try {

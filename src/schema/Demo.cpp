@@ -1,10 +1,14 @@
 #include "schema/Demo.h"
 
 #include "db/Consulta.h"
+#include "schema/PatronDeChecadas.h"
 
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -73,13 +77,16 @@ struct Calendario {
     int diasLabor;  // days 1 … diasLabor work, the rest of the week rest
 };
 
-// The wizard's first three schedules, with the hours and working days its
+// The wizard's first four schedules, with the hours and working days its
 // descriptions promise.
 const Calendario kCalendarios[] = {
     {1, "Horario Normal de Oficina", 8 * 60 + 30, 14 * 60, 630, 5},
     {2, "Horario Diurno", 6 * 60, 12 * 60, 480, 6},
     {3, "Horario Vespertino", 14 * 60, 18 * 60, 450, 6},
+    {4, "Horario Nocturno", 21 * 60 + 30, 1 * 60, 510, 6},
 };
+
+enum class Horario { Fijo, Abierto, ControlDeAsistencia };
 
 struct Persona {
     const char* nombre;
@@ -91,6 +98,7 @@ struct Persona {
     int calendario;
     int contratacion[3];  // year, month, day
     int nacimiento[3];
+    Horario horario = Horario::Fijo;  // Abierto: no calendar (calendario 0)
 };
 
 const Persona kEmpleados[] = {
@@ -119,7 +127,55 @@ const Persona kEmpleados[] = {
     {"Sofía", "Peña", "Valdés", 'F', 5, 7, 1, {2019, 9, 2}, {1995, 3, 26}},
     {"Andrés", "Rangel", "Márquez", 'M', 5, 7, 1, {2015, 5, 25}, {1988, 8, 18}},
     {"Lucía", "Torres", "Beltrán", 'F', 5, 3, 1, {2022, 8, 15}, {1999, 12, 20}},
+    {"Ramón", "Ortega", "Lara", 'M', 4, 6, 4, {2019, 4, 1}, {1984, 2, 10}},
+    {"Claudia", "Navarro", "Solís", 'F', 5, 7, 0, {2020, 1, 13}, {1990, 6, 5}, Horario::Abierto},
+    {"Gerardo", "Salinas", "Cruz", 'M', 2, 3, 1, {2017, 8, 7}, {1986, 3, 3}, Horario::ControlDeAsistencia},
+    {"Daniel", "Ibáñez", "Rojas", 'M', 4, 5, 2, {2021, 5, 17}, {1997, 9, 9}},
 };
+
+// The people whose recent history tells something (keys are positions in
+// kEmpleados, from 1).
+const int kConPermiso = 3;          // a paid day off
+const int kDeVacaciones = 7;        // a vacation week
+const int kExtraSinAutorizar = 11;  // overtime waits for authorisation
+const int kConIncapacidad = 12;     // three days of sick leave
+const int kRetardos = 16;           // three late entries in a week: an automatic absence
+const int kFaltista = 20;           // misses a day without notice
+const int kNocturno = 26;           // night shift: exit on the next date
+const int kHorarioAbierto = 27;     // open schedule
+const int kControlDeAsistencia = 28;  // open schedule under attendance control
+const int kDadoDeBaja = 29;         // discharged in the middle of last month
+
+// Incident catalogue as the wizard writes it for CONTPAQi Nóminas and NomiPAQ,
+// and the automatic absence it adds for every company.
+struct TipoDeIncidencia {
+    int clave;
+    const char* descripcion;
+    const char* corta;
+    int sancion, afectarDia, conGoce, entrarTarde, salirTemprano;
+};
+
+const TipoDeIncidencia kIncidencias[] = {
+    {1, "Permiso para llegar tarde sin goce de sueldo", "PRS", 0, 0, 0, 1, 0},
+    {2, "Permiso para llegar tarde con goce de sueldo", "PRC", 0, 0, 1, 1, 0},
+    {3, "Permiso para salir antes sin goce de sueldo", "PSS", 0, 0, 0, 0, 1},
+    {4, "Permiso para salir antes con goce de sueldo", "PSC", 0, 0, 1, 0, 1},
+    {5, "Permiso para faltar sin goce de sueldo", "PFS", 0, 1, 0, 0, 0},
+    {6, "Permiso para faltar con goce de sueldo", "PFC", 0, 1, 1, 0, 0},
+    {7, "Permiso para llegar tarde y salir temprado sin sueldo", "PRSS", 0, 0, 0, 1, 1},
+    {8, "Permiso para llegar tarde y salir temprado con sueldo", "PRSC", 0, 0, 1, 1, 1},
+    {9, "Accidente de Trabajo", "AT", 0, 1, 1, 0, 0},
+    {10, "Accidente de Trayecto", "AY", 0, 1, 1, 0, 0},
+    {11, "Incapacidad", "IS", 0, 1, 1, 0, 0},
+    {12, "Incapacidad pagada por la empresa", "IC", 0, 1, 1, 0, 0},
+    {13, "Incapacidad por maternidad", "IM", 0, 1, 1, 0, 0},
+    {14, "Sanción o Castigo", "CA", 1, 1, 0, 0, 0},
+    {15, "Faltas injustificadas", "FINJ", 0, 1, 0, 0, 0},
+    {100, "Falta por retardos", "FXR", 1, 1, 0, 0, 0},
+};
+const int kPermiso = 6;
+const int kIncapacidad = 11;
+
 
 struct Domicilio {
     const char* calle;
@@ -228,6 +284,27 @@ QTime hora(int minutos)
     return QTime(0, 0).addSecs(minutos * 60);
 }
 
+// The history runs from the first of last month to yesterday.
+QDate inicioDeHistoria(const QDate& hoy)
+{
+    return QDate(hoy.year(), hoy.month(), 1).addMonths(-1);
+}
+
+QDate lunesDesde(const QDate& d)
+{
+    return d.addDays((8 - d.dayOfWeek()) % 7);
+}
+
+// Monday to Friday of the third week of last month.
+std::vector<QDate> diasDeVacaciones(const QDate& hoy)
+{
+    const QDate lunes = lunesDesde(inicioDeHistoria(hoy).addDays(14));
+    std::vector<QDate> r;
+    for (int i = 0; i < 5; ++i)
+        r.push_back(lunes.addDays(i));
+    return r;
+}
+
 qint64 cuenta(Transaccion& tr, const QString& tabla)
 {
     return Consulta(tr, QStringLiteral("Select Count(*) From ") + tabla).primera().value()[0].toLongLong();
@@ -264,7 +341,7 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
     // Keys 1, 2, 3 … would collide with (or silently mix into) data a
     // company already has.
     for (const char* tabla : {"Departamentos", "Puestos", "Sucursales", "CentrosDeCosto", "CalendarioMaestro",
-                              "Festivos", "Empleados", "ASUsuarios"}) {
+                              "Festivos", "Empleados", "ASUsuarios", "VacacionesMaestro", "CatalogoIncidencias"}) {
         if (cuenta(tr, QString::fromLatin1(tabla)) > 0)
             throw ErrorBD(QStringLiteral("La tabla %1 ya tiene registros; los datos de demostración solo se cargan "
                                          "en una empresa nueva")
@@ -332,6 +409,40 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
             q.param(QStringLiteral("Fecha"), f.fecha).param(QStringLiteral("Descripcion"), f.descripcion).ejecuta();
     }
 
+    const QDate inicio = inicioDeHistoria(hoy);
+    {
+        Consulta q(tr, QStringLiteral("Insert Into VacacionesMaestro (ClaveVacaciones, Fecha, DescripcionVacaciones) "
+                                      "Values (1, :Fecha, :Descripcion)"));
+        q.param(QStringLiteral("Fecha"), inicio)
+            .param(QStringLiteral("Descripcion"), QStringLiteral("Vacaciones %1").arg(inicio.year()))
+            .ejecuta();
+        Consulta dia(tr, QStringLiteral("Insert Into VacacionesDetalle (ClaveVacaciones, Fecha) Values (1, :Fecha)"));
+        for (const QDate& d : diasDeVacaciones(hoy))
+            dia.param(QStringLiteral("Fecha"), d).ejecuta();
+    }
+    {
+        Consulta q(tr, QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, "
+                                      "DescripcionCorta, Fecha, Sancion, AfectarDia, ConGoceDeSueldo, EntrarTarde, "
+                                      "SalirTemprano) Values (:Clave, :Descripcion, :Corta, :Fecha, :Sancion, :Dia, "
+                                      ":Goce, :Tarde, :Temprano)"));
+        for (const TipoDeIncidencia& i : kIncidencias)
+            q.param(QStringLiteral("Clave"), i.clave)
+                .param(QStringLiteral("Descripcion"), u8(i.descripcion))
+                .param(QStringLiteral("Corta"), u8(i.corta))
+                .param(QStringLiteral("Fecha"), instante(inicio))
+                .param(QStringLiteral("Sancion"), i.sancion)
+                .param(QStringLiteral("Dia"), i.afectarDia)
+                .param(QStringLiteral("Goce"), i.conGoce)
+                .param(QStringLiteral("Tarde"), i.entrarTarde)
+                .param(QStringLiteral("Temprano"), i.salirTemprano)
+                .ejecuta();
+    }
+    // Lateness counted by the week, three late entries make an absence, and
+    // the activity log on.
+    Consulta(tr, QStringLiteral("Update Empresa Set ControlDeRetardos = 1, Retardos = 3, PeriodoRetardos = 7, "
+                                "Bitacora = 1 Where ClaveEmpresa = 1"))
+        .ejecuta();
+
     Consulta empleado(tr, QStringLiteral(
                               "Insert Into Empleados (ClaveEmpleado, Status, TipoNomina, TipoContrato, TipoRelacion, "
                               "UserNameAlta, UserNameUltimaModificacion, FechaDeContratacion, FechaDeNacimiento, "
@@ -339,13 +450,14 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
                               "ClaveSucursal, ClaveCalendario, RFC, CURP, SeguroSocial, Salario, Nombre, "
                               "ApellidoPaterno, ApellidoMaterno, Sexo, Calle, NumeroExterior, Colonia, CP, "
                               "Municipio, Entidad, Ciudad, ClaveEstado, TelefonoCelular, EntradaComida, "
-                              "SalidaComida, FechaCalendario, Supervisor) "
+                              "SalidaComida, FechaCalendario, Supervisor, HorarioAbierto, ControlDeAsistencia, "
+                              "ClaveVacaciones, TiempoExtraAutomatico) "
                               "Values (:Clave, 0, :TipoNomina, 0, :TipoRelacion, Substring(Current_User From 1 For 20), "
                               "Substring(Current_User From 1 For 20), :Contratacion, :Nacimiento, :Contratacion, "
                               ":Departamento, :Puesto, 1, 1, :Calendario, :RFC, :CURP, :SeguroSocial, :Salario, "
                               ":Nombre, :Paterno, :Materno, :Sexo, :Calle, :Numero, :Colonia, :CP, 'Guadalajara', "
                               "'Jalisco', 'Guadalajara', :Estado, :Celular, :EntradaComida, :SalidaComida, "
-                              ":FechaCalendario, :Supervisor)"));
+                              ":FechaCalendario, :Supervisor, :Abierto, :Control, :Vacaciones, :ExtraAutomatico)"));
     Consulta usuario(tr, QStringLiteral("Insert Into ASUsuarios (ID, Nombre, ClaveDepartamento) "
                                         "Values (:ID, :Nombre, :ClaveDepartamento)"));
     int indice = 0;
@@ -353,7 +465,7 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
         const int clave = ++indice;
         const QDate contratacion = fecha(p.contratacion);
         const QDate nacimiento = fecha(p.nacimiento);
-        const Calendario& cal = kCalendarios[p.calendario - 1];
+        const int comida = p.calendario > 0 ? kCalendarios[p.calendario - 1].comida : 14 * 60;
         const Puesto& puesto = kPuestos[p.puesto - 1];
         const Domicilio& casa = kDomicilios[clave % std::size(kDomicilios)];
         const bool planta = p.departamento == 4;
@@ -380,11 +492,15 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
             .param(QStringLiteral("CP"), QString::fromLatin1(casa.cp))
             .param(QStringLiteral("Estado"), kJalisco)
             .param(QStringLiteral("Celular"), QStringLiteral("33%1").arg(10000000 + clave * 3617893 % 90000000))
-            .param(QStringLiteral("EntradaComida"), hora(cal.comida))
-            .param(QStringLiteral("SalidaComida"), hora(cal.comida + 60))
+            .param(QStringLiteral("EntradaComida"), hora(comida))
+            .param(QStringLiteral("SalidaComida"), hora(comida + 60))
             // "Never generated": the engine starts the calendar on the day it first runs.
             .param(QStringLiteral("FechaCalendario"), instanteVacio())
             .param(QStringLiteral("Supervisor"), p.puesto == 4 ? 1 : 0)
+            .param(QStringLiteral("Abierto"), p.horario == Horario::Abierto ? 1 : 0)
+            .param(QStringLiteral("Control"), p.horario == Horario::ControlDeAsistencia ? 1 : 0)
+            .param(QStringLiteral("Vacaciones"), clave == kDeVacaciones ? 1 : 0)
+            .param(QStringLiteral("ExtraAutomatico"), clave == kExtraSinAutorizar ? 0 : 1)
             .ejecuta();
 
         // The terminals' copy, as the employee window keeps it.
@@ -395,5 +511,228 @@ void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
             .ejecuta();
     }
 
+    tr.commit();
+}
+
+void generaDiasDemo(const Conexion& cx, const QDate& hoy)
+{
+    Transaccion tr(cx);
+    const QDate inicio = inicioDeHistoria(hoy);
+    const int dias = static_cast<int>(inicio.daysTo(hoy)) + 31;
+    Consulta puntero(tr, QStringLiteral("Update Empleados Set FechaCalendario = :Fecha, NumDia = :Dia, Semana = 1"));
+    puntero.param(QStringLiteral("Fecha"), instante(inicio)).param(QStringLiteral("Dia"), inicio.dayOfWeek()).ejecuta();
+    std::vector<int> claves;
+    // An open schedule has no calendar: its punches make its rows.
+    for (const Fila& f : Consulta(tr, QStringLiteral("Select ClaveEmpleado From Empleados Where ClaveCalendario > 0 "
+                                                     "Order By ClaveEmpleado"))
+                             .filas())
+        claves.push_back(f[0].toInt());
+    Consulta genera(tr, QStringLiteral("Select DIASAGREGADOS, AVISO From P_INIT_DIA(:Empleado, :Dias)"));
+    for (int clave : claves) {
+        const Fila f = genera.param(QStringLiteral("Empleado"), clave).param(QStringLiteral("Dias"), dias).primera().value();
+        if (f[0].toInt() == 0)
+            throw ErrorBD(f[1].toString());
+    }
+    tr.commit();
+}
+
+namespace {
+
+struct Renglon {
+    QDateTime fecha;
+    QString referencia;
+};
+
+// The working days of an employee's generated rows before today.
+struct DiaLaborable {
+    QDate fecha;
+    HorarioDelDia horario;
+};
+
+int minutos(int m) { return m * 60; }
+
+// The punches of one scheduled working day, varied by employee and day.
+std::vector<ChecadaPlaneada> checadasDeUnDia(int empleado, const Persona& p, int i, const HorarioDelDia& h,
+                                             bool tarde, bool conComida)
+{
+    Desvio d;
+    const int segundos = dispersion(empleado, i, 1, 60);
+    // On time: up to a quarter of an hour early or five minutes late (tolerance 20).
+    d.entrada = tarde ? minutos(22 + dispersion(empleado, i, 2, 29)) + segundos
+                      : minutos(dispersion(empleado, i, 2, 21) - 15) + segundos;
+    d.inicioComida = minutos(dispersion(empleado, i, 3, 14) - 5) + segundos;
+    d.finComida = minutos(dispersion(empleado, i, 4, 17) - 8) + segundos;
+    d.salida = minutos(dispersion(empleado, i, 5, 8)) + segundos;
+    // Plant staff stay on now and then to finish an order.
+    if (p.departamento == 4 && dispersion(empleado, i, 6, 6) == 0)
+        d.salida = minutos(60 + dispersion(empleado, i, 7, 91)) + segundos;
+    return checadasDelDia(empleado, h, d, conComida);
+}
+
+// Whole-day incident applied as the apply-incidents window does, one call per date.
+void aplicaIncidencia(const Conexion& cx, int empleado, const std::vector<QDate>& fechas, int incidencia,
+                      const QString& folio, const QString& observaciones)
+{
+    for (const QDate& f : fechas) {
+        Transaccion tr(cx);
+        const Fila r = Consulta(tr, QStringLiteral("Select MENSAJE From P_APLICA_INCIDENCIAS(:Empleado, :Fecha, "
+                                                   ":Incidencia, 0, 0, :Folio, :Observaciones, 1)"))
+                           .param(QStringLiteral("Empleado"), empleado)
+                           .param(QStringLiteral("Fecha"), instante(f, QTime(0, 0, 0, 1)))
+                           .param(QStringLiteral("Incidencia"), incidencia)
+                           .param(QStringLiteral("Folio"), folio)
+                           .param(QStringLiteral("Observaciones"), observaciones)
+                           .primera()
+                           .value();
+        if (r[0].toInt() != 1)
+            throw ErrorBD(QStringLiteral("La incidencia %1 del empleado %2 del %3 no se aplicó (%4)")
+                              .arg(incidencia)
+                              .arg(empleado)
+                              .arg(f.toString(QStringLiteral("dd/MM/yyyy")))
+                              .arg(r[0].toInt()));
+        tr.commit();
+    }
+}
+
+} // namespace
+
+void registraHistoriaDemo(const Conexion& cx, const QDate& hoy)
+{
+    const QDate inicio = inicioDeHistoria(hoy);
+    const QDateTime fin = instante(hoy);
+    const QDate baja = inicio.addDays(20);
+
+    std::map<int, std::vector<DiaLaborable>> laborables;
+    std::set<QDate> festivos;
+    {
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select ClaveEmpleado, Entrada, EntradaComida, SalidaComida, Salida "
+                                      "From Asistencia Where TipoDia = 1 And Entrada >= :Desde And Entrada < :Hasta "
+                                      "Order By ClaveEmpleado, Entrada"));
+        q.param(QStringLiteral("Desde"), instante(inicio)).param(QStringLiteral("Hasta"), fin).ejecuta();
+        while (q.siguiente()) {
+            const Fila& f = q.fila();
+            laborables[f[0].toInt()].push_back({f[1].toDateTime().date(),
+                                                {f[1].toDateTime(), f[2].toDateTime(), f[3].toDateTime(),
+                                                 f[4].toDateTime()}});
+        }
+        for (const Fila& f : Consulta(tr, QStringLiteral("Select Fecha From Festivos")).filas())
+            festivos.insert(f[0].toDate());
+    }
+
+    // Dates on which someone is away with an incident, or simply missing.
+    auto primerosLaborables = [&](int empleado, const QDate& desde, size_t n) {
+        std::vector<QDate> r;
+        for (const DiaLaborable& d : laborables[empleado])
+            if (d.fecha >= desde && r.size() < n)
+                r.push_back(d.fecha);
+        return r;
+    };
+    const std::vector<QDate> permiso = primerosLaborables(kConPermiso, inicio.addDays(17), 1);
+    const std::vector<QDate> incapacidad = primerosLaborables(kConIncapacidad, inicio.addDays(21), 3);
+    const std::vector<QDate> falta = primerosLaborables(kFaltista, inicio.addDays(10), 1);
+    // The late week: the first three working days from the second Monday.
+    const std::vector<QDate> retardos = primerosLaborables(kRetardos, lunesDesde(inicio.addDays(7)), 3);
+    auto contiene = [](const std::vector<QDate>& v, const QDate& d) { return std::find(v.begin(), v.end(), d) != v.end(); };
+
+    std::vector<ChecadaPlaneada> plan;
+    for (int clave = 1; clave <= static_cast<int>(std::size(kEmpleados)); ++clave) {
+        const Persona& p = kEmpleados[clave - 1];
+        std::vector<ChecadaPlaneada> delEmpleado;
+        if (p.horario == Horario::Abierto) {
+            // Visits clients on weekdays, coming and going at no fixed time.
+            for (QDate d = inicio; instante(d) < fin; d = d.addDays(1)) {
+                const int i = static_cast<int>(inicio.daysTo(d));
+                if (d.dayOfWeek() > 5 || festivos.count(d) || dispersion(clave, i, 8, 30) == 0)
+                    continue;
+                const HorarioDelDia h = horarioDelDia(d, QTime(9, 0), 510, QTime(14, 0), 60);
+                const Desvio desvio{minutos(dispersion(clave, i, 2, 51) - 10), 0, 0,
+                                    minutos(dispersion(clave, i, 5, 91) - 30)};
+                for (const ChecadaPlaneada& c : checadasDelDia(clave, h, desvio, false))
+                    delEmpleado.push_back(c);
+            }
+        } else {
+            for (const DiaLaborable& dia : laborables[clave]) {
+                const int i = static_cast<int>(inicio.daysTo(dia.fecha));
+                const bool tarde = clave == kRetardos ? contiene(retardos, dia.fecha)
+                                                      : (dia.fecha.dayOfWeek() == 2 || dia.fecha.dayOfWeek() == 4) &&
+                                                            dispersion(clave, i, 9, 6) == 0;
+                const bool ausente = (clave == kConPermiso && contiene(permiso, dia.fecha)) ||
+                                     (clave == kConIncapacidad && contiene(incapacidad, dia.fecha)) ||
+                                     (clave == kFaltista && contiene(falta, dia.fecha)) ||
+                                     (clave == kDadoDeBaja && dia.fecha >= baja) ||
+                                     (!tarde && dispersion(clave, i, 10, 45) == 0);
+                if (ausente)
+                    continue;
+                if (p.horario == Horario::ControlDeAsistencia) {
+                    // The calendar gives the days; he comes and goes as the work asks.
+                    const Desvio desvio{minutos(dispersion(clave, i, 2, 61) - 20), 0, 0,
+                                        minutos(dispersion(clave, i, 5, 121) - 90)};
+                    for (const ChecadaPlaneada& c : checadasDelDia(clave, dia.horario, desvio, false))
+                        delEmpleado.push_back(c);
+                    continue;
+                }
+                for (const ChecadaPlaneada& c : checadasDeUnDia(clave, p, i, dia.horario, tarde, true))
+                    delEmpleado.push_back(c);
+            }
+        }
+        // Last night's shift is still at work.
+        for (const ChecadaPlaneada& c : delEmpleado)
+            if (c.hora < fin)
+                plan.push_back(c);
+    }
+    // Typed in the manual-punch window: origin 1, its terminal number.
+    registraChecadas(cx, plan, TransaccionPor::Empleado, 1, -1000);
+
+    // The administrator's side: incidents, a discharge, and what the log kept of it all.
+    std::vector<Renglon> bitacora;
+    for (const ChecadaPlaneada& c : plan)
+        bitacora.push_back({c.hora, QStringLiteral("Registro Manual de Asistencia. Empleado: %1").arg(c.empleado)});
+
+    struct Aplicacion {
+        int empleado;
+        std::vector<QDate> fechas;
+        int incidencia;
+        QString folio, observaciones;
+    };
+    const Aplicacion aplicaciones[] = {
+        {kConPermiso, permiso, kPermiso, QStringLiteral("P-0117"), u8("Trámite familiar, autorizado por su jefe")},
+        {kConIncapacidad, incapacidad, kIncapacidad, QStringLiteral("IMSS-2231"),
+         u8("Incapacidad por enfermedad general, 3 días")},
+    };
+    for (const Aplicacion& a : aplicaciones) {
+        aplicaIncidencia(cx, a.empleado, a.fechas, a.incidencia, a.folio, a.observaciones);
+        // One window run for the whole period, on its first morning.
+        bitacora.push_back({instante(a.fechas.front(), QTime(10, 0)),
+                            QStringLiteral("Aplicar Incidencias. Empleado:%1 Incidencia: %2").arg(a.empleado).arg(a.incidencia)});
+    }
+
+    Transaccion tr(cx);
+    Consulta(tr, QStringLiteral("Update Empleados Set Status = 2, FechaDeFinDeLabores = :Baja Where ClaveEmpleado = :Clave"))
+        .param(QStringLiteral("Baja"), instante(baja))
+        .param(QStringLiteral("Clave"), kDadoDeBaja)
+        .ejecuta();
+    bitacora.push_back({instante(baja, QTime(12, 0)), QStringLiteral("Empleados. Modificó: %1").arg(kDadoDeBaja)});
+
+    // The engine stamps incidents with the moment of the call; the demo
+    // stamps them with the moment they stand for, so that two companies made
+    // for the same day hold the same rows.
+    Consulta(tr, QStringLiteral("Update Incidencias I Set FechaAplico = Coalesce((Select Min(A.RegistroEntrada) "
+                                "From Asistencia A Where A.ClaveEmpleado = I.ClaveEmpleado And A.StatusEntrada = 'S' "
+                                "And A.Entrada >= I.FechaIncidencia And A.Entrada < DateAdd(1 Day To I.FechaIncidencia)), "
+                                "DateAdd(10 Hour To Cast(I.FechaIncidencia As TimeStamp)))"))
+        .ejecuta();
+    Consulta(tr, QStringLiteral("Update BitacoraIncidencias B Set FechaAplico = (Select Min(I.FechaAplico) From "
+                                "Incidencias I Where I.ClaveEmpleado = B.ClaveEmpleado And I.ClaveIncidencia = "
+                                "B.ClaveIncidencia And I.FechaIncidencia = B.FechaIncidencia)"))
+        .ejecuta();
+
+    std::stable_sort(bitacora.begin(), bitacora.end(),
+                     [](const Renglon& a, const Renglon& b) { return a.fecha < b.fecha; });
+    Consulta log(tr, QStringLiteral("Insert Into Bitacora (NumBitacora, UserName, Fecha, Referencia, Opcion, SubOpcion) "
+                                    "Values (Gen_Id(NumBitacora, 1), Substring(Current_User From 1 For 20), :Fecha, "
+                                    ":Referencia, 0, 0)"));
+    for (const Renglon& r : bitacora)
+        log.param(QStringLiteral("Fecha"), r.fecha).param(QStringLiteral("Referencia"), r.referencia).ejecuta();
     tr.commit();
 }

@@ -119,8 +119,9 @@ TEST(ChelvoAdminDemo, generaLosDiasDesdeElMesPasado)
     const std::vector<Fila> porEmpleado =
         filas(cx, QStringLiteral("Select e.ClaveEmpleado, Min(a.Entrada), Count(a.NumAsistencia), e.FechaCalendario "
                                  "From Empleados e Left Join Asistencia a On a.ClaveEmpleado = e.ClaveEmpleado "
-                                 "Group By e.ClaveEmpleado, e.FechaCalendario"));
-    ASSERT_EQ(porEmpleado.size(), 25u);
+                                 "Where e.ClaveCalendario > 0 Group By e.ClaveEmpleado, e.FechaCalendario"));
+    // All but the open schedule, whose rows only his punches make.
+    ASSERT_EQ(porEmpleado.size(), 28u);
     const int dias = static_cast<int>(inicio.daysTo(hoy)) + 31;
     for (const Fila& f : porEmpleado) {
         SCOPED_TRACE(f[0].toInt());

@@ -40,8 +40,14 @@ TEST(ChelvoAdminDemo, creaUnaEmpresaDeDemostracionCompleta)
 
         Conexion cx = Conexion::abre(basesDePrueba::embebida(ruta));
         Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        // One of the 29 was discharged last month.
         EXPECT_EQ(Consulta(tr, QStringLiteral("Select Count(*) From Empleados Where Status = 0")).primera().value()[0].toInt(),
-                  25);
+                  28);
+        // Its history went through the engine and into the activity log.
+        for (const char* sql : {"Select Count(*) From Checadas Where TipoChecada > 0",
+                                "Select Count(*) From Asistencia Where StatusSalida = 'S'",
+                                "Select Count(*) From Bitacora"})
+            EXPECT_GT(Consulta(tr, QString::fromLatin1(sql)).primera().value()[0].toInt(), 0) << sql;
         const Fila empresa =
             Consulta(tr, QStringLiteral("Select RazonSocial, RFC, TipoNomina From Empresa")).primera().value();
         EXPECT_EQ(empresa[0].toString(), c.razonSocial);

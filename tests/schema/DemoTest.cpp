@@ -1,4 +1,5 @@
 #include "db/Consulta.h"
+#include "engine/Fixtura.h"
 #include "schema/Creacion.h"
 #include "schema/Demo.h"
 #include "support/BaseDePrueba.h"
@@ -39,7 +40,8 @@ protected:
     {
         std::vector<qint64> r;
         for (const char* t : {"Departamentos", "Puestos", "Sucursales", "CentrosDeCosto", "CalendarioMaestro",
-                              "CalendarioDetalle", "Festivos", "Empleados", "ASUsuarios"})
+                              "CalendarioDetalle", "Festivos", "Empleados", "ASUsuarios", "VacacionesMaestro",
+                              "VacacionesDetalle", "CatalogoIncidencias"})
             r.push_back(cuenta(QStringLiteral("Select Count(*) From ") + QString::fromLatin1(t)));
         return r;
     }
@@ -77,8 +79,8 @@ TEST_F(EmpresaDemo, empleadosActivosConCatalogosQueExisten)
 {
     llenaEmpresaDemo(cx, kHoy);
 
-    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where Status = 0")), 25);
-    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados")), 25);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where Status = 0")), 29);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados")), 29);
     EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Departamentos")), 5);
     EXPECT_GE(cuenta(QStringLiteral("Select Count(*) From Puestos")), 6);
 
@@ -88,7 +90,8 @@ TEST_F(EmpresaDemo, empleadosActivosConCatalogosQueExisten)
                   "Select Count(*) From Empleados E Where "
                   "Not Exists (Select 1 From Departamentos D Where D.ClaveDepartamento = E.ClaveDepartamento) Or "
                   "Not Exists (Select 1 From Puestos P Where P.ClavePuesto = E.ClavePuesto) Or "
-                  "Not Exists (Select 1 From CalendarioMaestro C Where C.ClaveCalendario = E.ClaveCalendario) Or "
+                  "(E.HorarioAbierto = 0 And "
+                  "Not Exists (Select 1 From CalendarioMaestro C Where C.ClaveCalendario = E.ClaveCalendario)) Or "
                   "Not Exists (Select 1 From Sucursales S Where S.ClaveSucursal = E.ClaveSucursal) Or "
                   "Not Exists (Select 1 From CentrosDeCosto K Where K.ClaveCentroDeCosto = E.ClaveCentroDeCosto)")),
               0);
@@ -98,13 +101,20 @@ TEST_F(EmpresaDemo, empleadosActivosConCatalogosQueExisten)
     EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Puestos P Where Not Exists "
                                     "(Select 1 From Empleados E Where E.ClavePuesto = P.ClavePuesto)")),
               0);
-    EXPECT_EQ(cuenta(QStringLiteral("Select Count(Distinct ClaveCalendario) From Empleados")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(Distinct ClaveCalendario) From Empleados Where HorarioAbierto = 0")), 4);
+    // One open schedule (no calendar) and one under attendance control (a calendar gives his days).
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where HorarioAbierto = 1 And ClaveCalendario = 0 "
+                                    "And ControlDeAsistencia = 0")),
+              1);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where HorarioAbierto = 0 And ClaveCalendario > 0 "
+                                    "And ControlDeAsistencia = 1")),
+              1);
     EXPECT_EQ(cuenta(QStringLiteral("Select Count(Distinct Sexo) From Empleados Where Sexo In ('M', 'F')")), 2);
     EXPECT_EQ(lee(QStringLiteral("Select DescripcionSucursal From Sucursales")).at(0)[0].toString(),
               QStringLiteral("Matriz Guadalajara"));
 
     // The engine generates days from today on when the pointer was never set.
-    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where Extract(Year From FechaCalendario) < 2000")), 25);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Empleados Where Extract(Year From FechaCalendario) < 2000")), 29);
 }
 
 TEST_F(EmpresaDemo, nombresConAcentosEnEmpleadosYTerminales)
@@ -119,11 +129,11 @@ TEST_F(EmpresaDemo, nombresConAcentosEnEmpleadosYTerminales)
     EXPECT_EQ(nunez[0][2].toString(), nunez[0][0].toString() + QStringLiteral(" Núñez Castañeda"));
 
     // One terminal user per employee: same key, full name, same department.
-    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From ASUsuarios")), 25);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From ASUsuarios")), 29);
     EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From ASUsuarios A Join Empleados E On E.ClaveEmpleado = A.ID "
                                     "Where A.Nombre = E.Nombre || ' ' || E.ApellidoPaterno || ' ' || E.ApellidoMaterno "
                                     "And A.ClaveDepartamento = E.ClaveDepartamento")),
-              25);
+              29);
 
     // RFC and CURP look like the real ones and open with the person's data.
     const QRegularExpression rfc(QStringLiteral("^[A-Z]{4}(\\d{6})[1-9A-Z]{2}\\d$"));
@@ -140,7 +150,7 @@ TEST_F(EmpresaDemo, nombresConAcentosEnEmpleadosYTerminales)
         EXPECT_EQ(f[1].toString().at(10), f[3].toString() == u"F" ? u'M' : u'H');
         rfcs.insert(f[0].toString());
     }
-    EXPECT_EQ(rfcs.size(), 25);
+    EXPECT_EQ(rfcs.size(), 29);
 }
 
 TEST_F(EmpresaDemo, salariosExactos)
@@ -245,9 +255,171 @@ TEST_F(EmpresaDemo, segundaCargaFallaYConservaLaPrimera)
 TEST_F(EmpresaDemo, unErrorEnElUltimoEmpleadoNoDejaNada)
 {
     // The last terminal user is refused, after every other row was written.
-    ejecuta(QStringLiteral("Alter Table ASUsuarios Add Constraint CK_PruebaDemo Check (ID <> 25)"));
+    ejecuta(QStringLiteral("Alter Table ASUsuarios Add Constraint CK_PruebaDemo Check (ID <> 29)"));
     EXPECT_THROW(llenaEmpresaDemo(cx, kHoy), ErrorBD);
-    EXPECT_EQ(filasDemo(), std::vector<qint64>(9, 0));
+    EXPECT_EQ(filasDemo(), std::vector<qint64>(12, 0));
+    EXPECT_EQ(cuenta(QStringLiteral("Select Bitacora From Empresa")), 0);
+}
+
+// The whole demo company as `crear --demo` leaves it, for a fixed today (a
+// Wednesday): history from 1 June to Tuesday 16 July 2024.
+class HistoriaDemo : public EmpresaDemo {
+protected:
+    static void llena(const Conexion& c)
+    {
+        const QDate hoy(2024, 7, 17);
+        llenaEmpresaDemo(c, hoy);
+        generaDiasDemo(c, hoy);
+        registraHistoriaDemo(c, hoy);
+    }
+};
+
+TEST_F(HistoriaDemo, cadaClaseDeDiaExiste)
+{
+    llena(cx);
+
+    // Working-day rows of the history, and a day's punches.
+    const QString historia = QStringLiteral("Entrada >= '2024-06-01' And Entrada < '2024-07-17'");
+    struct Caso {
+        const char* clase;
+        QString sql;  // counts rows of that kind
+    } casos[] = {
+        {"a tiempo con comida",
+         QStringLiteral("Select Count(*) From Asistencia Where TipoDia = 1 And StatusEntrada = 'S' And "
+                        "StatusEntradaComida = 'S' And StatusSalidaComida = 'S' And StatusSalida = 'S' And "
+                        "StatusAsistencia = 0 And RetardoEntrada <= EntradaTolerancia And MinutosDeComida > 0 And ") +
+             historia},
+        {"retardo",
+         QStringLiteral("Select Count(*) From Asistencia Where TipoDia = 1 And StatusEntrada = 'S' And "
+                        "RetardoEntrada > EntradaTolerancia And NumRetardo > 0 And ClaveIncidencia = 0 And ") +
+             historia},
+        {"falta automática por retardos",
+         QStringLiteral("Select Count(*) From Asistencia A Join CatalogoIncidencias C On C.ClaveIncidencia = "
+                        "A.ClaveIncidencia Join Incidencias I On I.ClaveEmpleado = A.ClaveEmpleado And "
+                        "I.ClaveIncidencia = A.ClaveIncidencia And I.FechaIncidencia = Cast(A.Entrada As Date) "
+                        "Where C.DescripcionCorta = 'FXR' And A.NumRetardo = 3 And A.RetardoEntrada > A.EntradaTolerancia")},
+        {"día laborable sin checadas",
+         QStringLiteral("Select Count(*) From Asistencia A Where A.TipoDia = 1 And A.StatusAsistencia = 1 And "
+                        "A.StatusEntrada = 'N' And A.StatusSalida = 'N' And A.ClaveIncidencia = 0 And "
+                        "A.ClaveIncidencia_2 = 0 And A.Entrada < '2024-07-17' And Not Exists (Select 1 From Checadas C "
+                        "Where C.ClaveEmpleado = A.ClaveEmpleado And Cast(C.Fecha As Date) = Cast(A.Entrada As Date))")},
+        {"tiempo extra autorizado",
+         QStringLiteral("Select Count(*) From Asistencia Where TiempoExtraAutorizado >= 60 And "
+                        "TiempoExtraAutorizado = TiempoExtra And ") +
+             historia},
+        {"tiempo extra sin autorizar",
+         QStringLiteral("Select Count(*) From Asistencia Where TiempoExtra >= 60 And TiempoExtraAutorizado = 0 And ") +
+             historia},
+        {"turno nocturno con salida al día siguiente",
+         QStringLiteral("Select Count(*) From Asistencia Where ClaveCalendario = 4 And StatusSalida = 'S' And "
+                        "StatusSalidaComida = 'S' And Cast(RegistroSalida As Date) = DateAdd(1 Day To Cast(Entrada As Date)) "
+                        "And Cast(RegistroEntradaComida As Date) = Cast(RegistroSalida As Date) And ") +
+             historia},
+        // Rows an open schedule's punches made: no calendar behind them.
+        {"horario abierto",
+         QStringLiteral("Select Count(*) From Asistencia A Join Empleados E On E.ClaveEmpleado = A.ClaveEmpleado "
+                        "Where E.HorarioAbierto = 1 And A.ClaveCalendario = 0 And A.StatusEntrada = 'S' And "
+                        "A.StatusSalida = 'S' And A.MinutosTrabajados = A.MinutosPorTrabajar And "
+                        "A.MinutosTrabajados > 0 And A.Entrada >= '2024-06-01' And A.Entrada < '2024-07-17'")},
+        {"control de asistencia",
+         QStringLiteral("Select Count(*) From Asistencia Where ControlDeAsistencia = 1 And TipoDia = 1 And "
+                        "StatusEntrada = 'S' And StatusSalida = 'S' And MinutosTrabajados > 0 And ") +
+             historia},
+        {"vacaciones",
+         QStringLiteral("Select Count(*) From Asistencia A Join Empleados E On E.ClaveEmpleado = A.ClaveEmpleado "
+                        "Where A.TipoDia = 3 And E.ClaveVacaciones = 1 And A.StatusEntrada = 'N' And "
+                        "A.Entrada >= '2024-06-01' And A.Entrada < '2024-07-17'")},
+        {"permiso",
+         QStringLiteral("Select Count(*) From Asistencia A Join CatalogoIncidencias C On C.ClaveIncidencia = "
+                        "A.ClaveIncidencia Where C.DescripcionCorta = 'PFC' And A.StatusEntrada = 'N' And Exists "
+                        "(Select 1 From BitacoraIncidencias B Where B.ClaveEmpleado = A.ClaveEmpleado And "
+                        "B.ClaveIncidencia = A.ClaveIncidencia And B.Status = 0)")},
+        {"incapacidad",
+         QStringLiteral("Select Count(*) From Asistencia A Join CatalogoIncidencias C On C.ClaveIncidencia = "
+                        "A.ClaveIncidencia Join Incidencias I On I.ClaveEmpleado = A.ClaveEmpleado And "
+                        "I.ClaveIncidencia = A.ClaveIncidencia And I.FechaIncidencia = Cast(A.Entrada As Date) "
+                        "Where C.DescripcionCorta = 'IS' And A.StatusEntrada = 'N'")},
+        {"baja sin checadas desde su fecha",
+         QStringLiteral("Select Count(*) From Empleados E Where E.Status = 2 And E.FechaDeFinDeLabores > '2024-06-01' "
+                        "And E.FechaDeFinDeLabores < '2024-07-17' And Exists (Select 1 From Checadas C Where "
+                        "C.ClaveEmpleado = E.ClaveEmpleado And C.Fecha < E.FechaDeFinDeLabores) And Not Exists "
+                        "(Select 1 From Checadas C Where C.ClaveEmpleado = E.ClaveEmpleado And "
+                        "C.Fecha >= E.FechaDeFinDeLabores)")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_GT(cuenta(c.sql), 0) << c.clase;
+
+    // The sick leave covers three working days; only one employee collected an
+    // automatic absence, exactly once.
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Incidencias I Join CatalogoIncidencias C On "
+                                    "C.ClaveIncidencia = I.ClaveIncidencia Where C.DescripcionCorta = 'IS'")),
+              3);
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Incidencias I Join CatalogoIncidencias C On "
+                                    "C.ClaveIncidencia = I.ClaveIncidencia Where C.DescripcionCorta = 'FXR'")),
+              1);
+    // Every punch was typed in the manual-punch window, found its slot, and none is dated today or later.
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Checadas Where TipoChecada = 0 Or Origen <> 1 Or "
+                                    "Estacion <> -1000 Or Fecha >= '2024-07-17'")),
+              0);
+    // Last night's shift is still at work: entry punched, exit pending.
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Asistencia Where ClaveCalendario = 4 And "
+                                    "Entrada >= '2024-07-16' And Entrada < '2024-07-17' And StatusEntrada = 'S' And "
+                                    "StatusSalida = 'N'")),
+              1);
+}
+
+TEST_F(HistoriaDemo, vistaGeneralYBitacora)
+{
+    llena(cx);
+
+    const qint64 vista = cuenta(QStringLiteral("Select Count(*) From V_GENERAL_DE_ASISTENCIA "
+                                               "Where Entrada >= '2024-06-01' And Entrada < '2024-07-01'"));
+    EXPECT_GT(vista, 0);
+    EXPECT_EQ(vista, cuenta(QStringLiteral("Select Count(*) From Asistencia "
+                                           "Where Entrada >= '2024-06-01' And Entrada < '2024-07-01'")));
+
+    EXPECT_EQ(cuenta(QStringLiteral("Select Bitacora From Empresa")), 1);
+    EXPECT_GT(cuenta(QStringLiteral("Select Count(*) From Bitacora")), 0);
+    // One entry per punch typed, as the manual-punch window writes it.
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Bitacora Where Referencia Starting With "
+                                    "'Registro Manual de Asistencia. Empleado: '")),
+              cuenta(QStringLiteral("Select Count(*) From Checadas")));
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Bitacora B Where Referencia Starting With "
+                                    "'Registro Manual de Asistencia. Empleado: ' And Not Exists (Select 1 From "
+                                    "Checadas C Where C.Fecha = B.Fecha And 'Registro Manual de Asistencia. Empleado: ' "
+                                    "|| C.ClaveEmpleado = B.Referencia)")),
+              0);
+    // One entry per application run and one for the discharge.
+    for (const char* texto : {"Aplicar Incidencias. Empleado:3 Incidencia: 6",
+                              "Aplicar Incidencias. Empleado:12 Incidencia: 11", "Empleados. Modificó: 29"})
+        EXPECT_EQ(lee(QStringLiteral("Select Count(*) From Bitacora Where Referencia = :R"), QStringLiteral("R"),
+                      QString::fromUtf8(texto))
+                      .at(0)[0]
+                      .toInt(),
+                  1)
+            << texto;
+    // Numbered in the order things happened.
+    EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From Bitacora A Join Bitacora B On B.NumBitacora = "
+                                    "A.NumBitacora + 1 Where B.Fecha < A.Fecha")),
+              0);
+}
+
+TEST_F(HistoriaDemo, elMismoDiaDaLasMismasFilas)
+{
+    llena(cx);
+    Conexion otra = Conexion::abre(basesDePrueba::embebida(basesDePrueba::copiaEmpresa(QStringLiteral("demo-otra"))));
+    llena(otra);
+
+    for (const char* sql : {"Select * From Asistencia Order By NumAsistencia", "Select * From Checadas Order By NumChecada",
+                            "Select * From Bitacora Order By NumBitacora",
+                            "Select * From Incidencias Order By ClaveEmpleado, FechaIncidencia, ClaveIncidencia",
+                            "Select * From BitacoraIncidencias Order By ClaveEmpleado, FechaIncidencia, ClaveIncidencia"}) {
+        const auto a = fixtura::foto(cx, QString::fromLatin1(sql));
+        const auto b = fixtura::foto(otra, QString::fromLatin1(sql));
+        EXPECT_FALSE(a.empty()) << sql;
+        EXPECT_EQ(a, b) << sql << fixtura::diferencias(a, b);
+    }
+    otra.cierra();
 }
 
 TEST(CreaEmpresaConCarga, unaFallaDespuesDeCargarBorraLaBase)
