@@ -1,25 +1,8 @@
 #pragma once
 
+#include "ui/Sesion.h"
+
 #include <QString>
-#include <array>
-
-// One right: may the user open an option, and add, modify and delete its
-// records. Stored as one hexadecimal digit per option in `Usuarios`.`Accesos`,
-// the bits Abrir, Nuevo, Guardar, Suprimir from the most significant down.
-struct TAcceso {
-    QString Opcion;  // menu item name of the option, e.g. "mnuEmpleados"
-    bool EsReporte = false;
-    bool Abrir = false;
-    bool Nuevo = false;
-    bool Guardar = false;
-    bool Suprimir = false;
-    int Posicion = -1;  // 1-based position in the access string
-};
-
-inline constexpr int kNumAccesos = 80;
-
-// 80 entries; entry k has Posicion k.
-using TablaDeAccesos = std::array<TAcceso, kNumAccesos>;
 
 // Clears the table and names entries 1 to 55 after the option table's
 // menu items (entry 7 repeats entry 6).
@@ -46,4 +29,3 @@ QString AccesosNormal();
 // The string the rights editor stores: 80 "0" with each entry's digit at its position.
 QString AccesosDeTabla(const TablaDeAccesos& tabla);
 
-inline const QString kSinAcceso = QStringLiteral("Usted no tiene derechos para esta opción");

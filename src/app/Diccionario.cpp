@@ -1,12 +1,9 @@
 #include "app/Diccionario.h"
-#include "app/ReporteBitacora.h"
 
-#include "app/Main.h"
 #include "db/Consulta.h"
-#include "platform/Rutas.h"
+#include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -34,7 +31,7 @@ QString textoDe(const QTableWidget* grid, int fila, int columna)
 
 } // namespace
 
-TfrmDiccionario::TfrmDiccionario(TMainForm& main, QWidget* padre) : QWidget(padre), main_(main)
+TfrmDiccionario::TfrmDiccionario(ContextoDeVentana& ctx, QWidget* padre) : QWidget(padre), ctx_(ctx)
 {
     grid_ = new QTableWidget(kFilasIniciales, 5);
     grid_->setObjectName(QStringLiteral("sgDiccionario"));
@@ -61,11 +58,7 @@ TfrmDiccionario::TfrmDiccionario(TMainForm& main, QWidget* padre) : QWidget(padr
     ayuda->setObjectName(QStringLiteral("btnAyuda"));
     ayuda->setToolTip(QStringLiteral("Ayuda (F1)"));
     ayuda->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(ayuda, &QPushButton::clicked, this, [this] {
-        const QString docs = main_.sesion().DirectorioPrograma + QStringLiteral("docs/");
-        const QString tema = docs + QStringLiteral("Diccionario.html");
-        AbrirArchivo(QFileInfo::exists(tema) ? tema : docs + QStringLiteral("index.html"));
-    });
+    connect(ayuda, &QPushButton::clicked, this, [this] { ctx_.Ayuda(QStringLiteral("Diccionario")); });
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(guardar_);
@@ -82,7 +75,7 @@ void TfrmDiccionario::TraeDiccionario()
 {
     std::vector<Fila> filas;
     try {
-        Transaccion tr(main_.conexion(), ModoTransaccion::SoloLectura);
+        Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
         Consulta q(tr, QStringLiteral("Select Distinct Campo,Titulo,Descripcion,Alineacion From Diccionario Order By Campo "));
         filas = q.filas();
     } catch (const ErrorBD& e) {
@@ -107,9 +100,9 @@ void TfrmDiccionario::TraeDiccionario()
 
 void TfrmDiccionario::Guardar()
 {
-    main_.RegistraBitacora(QStringLiteral("Diccionario. Modificó"));
+    ctx_.RegistraBitacora(QStringLiteral("Diccionario. Modificó"));
     try {
-        Transaccion tr(main_.conexion());
+        Transaccion tr(ctx_.conexion());
         Consulta q(tr, QStringLiteral("Update Diccionario Set Titulo=:Titulo,Descripcion=:Descripcion,"
                                       "Alineacion=:Alineacion Where Campo=:Campo "));
         for (int f = 0; f < grid_->rowCount(); ++f) {
@@ -127,11 +120,10 @@ void TfrmDiccionario::Guardar()
         return;
     }
     Mensaje(TipoMensaje::Informacion, kDiccionarioActualizado, {QStringLiteral("Aceptar")}, this);
-    main_.TraeDiccionario();
+    ctx_.TraeDiccionario();
 }
 
-void registraVentanasDeReportes()
+void registraVentanasDeLaAplicacion()
 {
-    registraVentana(50, [](TMainForm& main) -> QWidget* { return new TfrmDiccionario(main); });
-    registraReporteBitacora();
+    registraVentana(50, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmDiccionario(ctx); });
 }

@@ -4,14 +4,14 @@
 
 class QPushButton;
 class QTableWidget;
-class TMainForm;
+class ContextoDeVentana;
 
 // "Diccionario": the titles, descriptions and alignments of every field
 // name, saved back to table `Diccionario` by field name.
 class TfrmDiccionario : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmDiccionario(TMainForm& main, QWidget* padre = nullptr);
+    explicit TfrmDiccionario(ContextoDeVentana& ctx, QWidget* padre = nullptr);
 
     QTableWidget* sgDiccionario() const { return grid_; }
     QPushButton* btnGuardar() const { return guardar_; }
@@ -22,12 +22,12 @@ public:
     void Guardar();
 
 private:
-    TMainForm& main_;
+    ContextoDeVentana& ctx_;
     QTableWidget* grid_;
     QPushButton* guardar_;
 };
 
-// Registers the windows of this module with the main window's option table.
-void registraVentanasDeReportes();
+// Registers the windows of the application folder with the option table.
+void registraVentanasDeLaAplicacion();
 
 inline const QString kDiccionarioActualizado = QStringLiteral("Los datos del Diccionario han sido actualizados");

@@ -4,6 +4,8 @@
 #include "app/Diccionario.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
+#include "masterdata/Catalogos.h"
+#include "reports/ReporteBitacora.h"
 #include "db/Consulta.h"
 #include "platform/Preferencias.h"
 #include "platform/Rutas.h"
@@ -35,12 +37,6 @@
 
 namespace {
 
-std::map<int, FabricaDeVentana>& fabricas()
-{
-    static std::map<int, FabricaDeVentana> f;
-    return f;
-}
-
 const char* const kNodosRaiz[] = {"Empleados", "Control de Asistencia", "Calendarios", "Catálogos", "Interfaces",
                                   "Gerencial"};
 
@@ -57,15 +53,12 @@ bool visibleParaNomina(const Opcion& o, int tipoNomina)
 
 } // namespace
 
-void registraVentana(int opcion, FabricaDeVentana fabrica)
-{
-    fabricas()[opcion] = std::move(fabrica);
-}
-
 TMainForm::TMainForm(QWidget* padre) : QMainWindow(padre)
 {
     setObjectName(QStringLiteral("MainForm"));
+    registraVentanasDeLaAplicacion();
     registraVentanasDeReportes();
+    registraVentanasDeCatalogos();
     fijaLocale();
     sesion_.DirectorioPrograma = DirectorioPrograma();
     ponCaption();
@@ -432,9 +425,9 @@ QAction* TMainForm::accion(int numero) const
     return it == acciones_.end() ? nullptr : it->second;
 }
 
-void TMainForm::SinAcceso()
+TAcceso TMainForm::TraeAcceso(const QString& menu) const
 {
-    Mensaje(TipoMensaje::Informacion, kSinAcceso, {QStringLiteral("Aceptar")}, this);
+    return ::TraeAcceso(sesion_.Accesos, menu, sesion_.UsuarioActual);
 }
 
 QWidget* TMainForm::ventanaDeOpcion(int numero) const
@@ -445,31 +438,29 @@ QWidget* TMainForm::ventanaDeOpcion(int numero) const
     return it == ventanas_.end() ? nullptr : it->second.data();
 }
 
-void TMainForm::abreOpcion(int numero)
+QWidget* TMainForm::abreOpcion(int numero)
 {
     const Opcion* o = opcion(numero);
     QAction* a = accion(numero);
     if (!o || !a)
-        return;
+        return nullptr;
     if (!a->property("derecho").toBool()) {
         SinAcceso();
-        return;
+        return nullptr;
     }
     if (o->esModal()) {
-        auto fabrica = fabricas().find(numero);
-        QWidget* w = fabrica != fabricas().end() ? fabrica->second(*this)
-                                                  : creaDialogoEnConstruccion(this, QString::fromUtf8(o->nodo));
+        const FabricaDeVentana fabrica = fabricaDeVentana(numero);
+        QWidget* w = fabrica ? fabrica(*this) : creaDialogoEnConstruccion(this, QString::fromUtf8(o->nodo));
         if (auto* d = qobject_cast<QDialog*>(w))
             d->exec();
         delete w;
-        return;
+        return nullptr;
     }
     const int slot = numero == 41 ? 42 : numero;
     QWidget* ventana = ventanaDeOpcion(numero);
     if (!ventana) {
-        auto fabrica = fabricas().find(slot);
-        ventana = fabrica != fabricas().end() ? fabrica->second(*this)
-                                              : new VentanaEnConstruccion(o->tituloTab(), o->derechos[0] != '\0');
+        const FabricaDeVentana fabrica = fabricaDeVentana(slot);
+        ventana = fabrica ? fabrica(*this) : new VentanaEnConstruccion(o->tituloTab(), o->derechos[0] != '\0');
         ventana->setObjectName(QString::fromUtf8(o->ventana));
         ventanas_[slot] = ventana;
         paginas_->addTab(ventana, o->tituloTab());
@@ -484,29 +475,15 @@ void TMainForm::abreOpcion(int numero)
     paginas_->setCurrentIndex(indice);
     aplicaDerechosABotones(numero, ventana);
     ventana->show();
+    return ventana;
 }
 
 void TMainForm::aplicaDerechosABotones(int numero, QWidget* ventana)
 {
     const Opcion* o = opcion(numero);
     const QString derechos = QString::fromLatin1(o->derechos);
-    if (derechos.isEmpty())
-        return;
-    const TAcceso a = TraeAcceso(sesion_.Accesos, o->nombreMenu(), sesion_.UsuarioActual);
-    const std::tuple<QChar, const char*, bool> botones[] = {
-        {u'N', "btnNuevo", a.Nuevo}, {u'G', "btnGuardar", a.Guardar}, {u'S', "btnSuprimir", a.Suprimir}};
-    for (const auto& [letra, nombre, permitido] : botones) {
-        if (!derechos.contains(letra) || permitido)
-            continue;
-        auto* b = ventana->findChild<QAbstractButton*>(QString::fromLatin1(nombre));
-        if (!b || b->property("sinDerechos").toBool())
-            continue;
-        // The button's own click no longer runs: only the message does.
-        b->disconnect(SIGNAL(clicked()));
-        b->disconnect(SIGNAL(clicked(bool)));
-        connect(b, &QAbstractButton::clicked, this, &TMainForm::SinAcceso);
-        b->setProperty("sinDerechos", true);
-    }
+    if (!derechos.isEmpty())
+        ::aplicaDerechosABotones(*this, *ventana, derechos, TraeAcceso(o->nombreMenu()));
 }
 
 void TMainForm::cierraTab(int indice)
@@ -620,39 +597,6 @@ void TMainForm::closeEvent(QCloseEvent* e)
     QMainWindow::closeEvent(e);
 }
 
-void TMainForm::RegistraBitacora(const QString& referencia)
-{
-    if (!sesion_.BitacoraActiva || !sesion_.cx.activa())
-        return;
-    try {
-        Transaccion tr(sesion_.cx);
-        Consulta q(tr, QStringLiteral("Insert Into Bitacora (NumBitacora, UserName, Fecha, Referencia, Opcion, SubOpcion) "
-                                      "Values (Gen_Id(NumBitacora, 1), :UserName, Current_Timestamp, :Referencia, 0, 0)"));
-        q.param(QStringLiteral("UserName"), sesion_.UsuarioActual.left(20))
-            .param(QStringLiteral("Referencia"), referencia.left(80));
-        q.ejecuta();
-        tr.commit();
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, this);
-    }
-}
-
-QDateTime TMainForm::FechaServidor()
-{
-    try {
-        Transaccion tr(sesion_.cx, ModoTransaccion::SoloLectura);
-        Consulta q(tr, QStringLiteral("Select Current_TimeStamp as Hoy From Empresa "));
-        if (auto f = q.primera())
-            return (*f)[QStringLiteral("Hoy")].toDateTime();
-        throw ErrorBD(QStringLiteral("La tabla Empresa está vacía"));
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error al leer la hora del servidor.\r\r") + e.mensaje(),
-                {QStringLiteral("Aceptar")}, this);
-        const QDateTime ahora = QDateTime::currentDateTime();
-        return instante(ahora.date(), ahora.time());
-    }
-}
-
 void TMainForm::CalculaPeriodos(const QDateTime& fecha)
 {
     ::CalculaPeriodos(fecha, sesion_.EmpresaActual.PeriodoRetardos, sesion_.InicioPeriodo, sesion_.FinPeriodo);
@@ -660,100 +604,3 @@ void TMainForm::CalculaPeriodos(const QDateTime& fecha)
     sesion_.EmpresaActual.FinPeriodo = sesion_.FinPeriodo;
 }
 
-namespace {
-
-// Reads the one row of `tabla` whose key column equals the key; an unknown
-// key is reported and leaves the record cleared.
-template <class R, class F>
-bool traePorClave(TMainForm& main, const QString& tabla, const QString& columna, int clave, R& r,
-                  const QString& mensaje, F llena)
-{
-    r = R();
-    if (clave == 0)
-        return false;
-    try {
-        Transaccion tr(main.conexion(), ModoTransaccion::SoloLectura);
-        Consulta q(tr, QStringLiteral("Select * From %1 Where %2 = :Clave").arg(tabla, columna));
-        q.param(QStringLiteral("Clave"), clave);
-        if (auto f = q.primera()) {
-            llena(*f, r);
-            return true;
-        }
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, &main);
-        return false;
-    }
-    Mensaje(TipoMensaje::Informacion, mensaje.arg(clave), {QStringLiteral("Aceptar")}, &main);
-    return false;
-}
-
-} // namespace
-
-bool TMainForm::TraeDepartamento(int clave, TDepartamento& r)
-{
-    return traePorClave(*this, QStringLiteral("Departamentos"), QStringLiteral("ClaveDepartamento"), clave, r,
-                        QStringLiteral("La clave del Departamento %1 no ha sido registrada"),
-                        [](const Fila& f, TDepartamento& d) {
-                            d.ClaveDepartamento = f["ClaveDepartamento"].toInt();
-                            d.DescripcionDepartamento = f["DescripcionDepartamento"].toString();
-                            d.DescripcionDepartamentoCorta = f["DescripcionDepartamentoCorta"].toString();
-                            d.CuentaContable = f["CuentaContable"].toString();
-                            d.ClavePadre = f["ClavePadre"].toInt();
-                        });
-}
-
-bool TMainForm::TraePuesto(int clave, TPuesto& r)
-{
-    return traePorClave(*this, QStringLiteral("Puestos"), QStringLiteral("ClavePuesto"), clave, r,
-                        QStringLiteral("La clave del Puesto %1 no ha sido registrada"), [](const Fila& f, TPuesto& p) {
-                            p.ClavePuesto = f["ClavePuesto"].toInt();
-                            p.DescripcionPuesto = f["DescripcionPuesto"].toString();
-                            p.DescripcionPuestoCorta = f["DescripcionPuestoCorta"].toString();
-                            p.SalarioDiario = f["SalarioDiario"].toDecimal();
-                        });
-}
-
-bool TMainForm::TraeSucursal(int clave, TSucursal& r)
-{
-    return traePorClave(*this, QStringLiteral("Sucursales"), QStringLiteral("ClaveSucursal"), clave, r,
-                        QStringLiteral("La clave de la Sucursal %1 no ha sido registrada"),
-                        [](const Fila& f, TSucursal& s) {
-                            s.ClaveSucursal = f["ClaveSucursal"].toInt();
-                            s.DescripcionSucursal = f["DescripcionSucursal"].toString();
-                            s.DescripcionSucursalCorta = f["DescripcionSucursalCorta"].toString();
-                        });
-}
-
-bool TMainForm::TraeCentroDeCosto(int clave, TCentroDeCosto& r)
-{
-    return traePorClave(*this, QStringLiteral("CentrosDeCosto"), QStringLiteral("ClaveCentroDeCosto"), clave, r,
-                        QStringLiteral("La clave del Centro de Costo %1 no ha sido registrada"),
-                        [](const Fila& f, TCentroDeCosto& c) {
-                            c.ClaveCentroDeCosto = f["ClaveCentroDeCosto"].toInt();
-                            c.DescripcionCentroDeCosto = f["DescripcionCentroDeCosto"].toString();
-                            c.DescripcionCorta = f["DescripcionCorta"].toString();
-                            c.CuentaContable = f["CuentaContable"].toString();
-                        });
-}
-
-void TMainForm::TraeDiccionario()
-{
-    diccionario_.limpia();
-    try {
-        Transaccion tr(sesion_.cx, ModoTransaccion::SoloLectura);
-        Consulta q(tr, QStringLiteral("Select Distinct Campo,Tabla,Titulo,Descripcion,Alineacion From Diccionario "
-                                      "Order By Campo,Tabla "));
-        q.ejecuta();
-        while (q.siguiente()) {
-            const Fila& f = q.fila();
-            diccionario_.agrega({f["Tabla"].toString(), f["Campo"].toString(), f["Titulo"].toString(),
-                                 f["Descripcion"].toString(), f["Alineacion"].toString()});
-        }
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, this);
-        return;
-    }
-    if (diccionario_.size() == 0)
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ¡El diccionario ha sido suprimiro!"), {QStringLiteral("Aceptar")},
-                this);
-}

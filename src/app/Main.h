@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/Accesos.h"
 #include "app/Opciones.h"
-#include "app/Sesion.h"
+#include "ui/Sesion.h"
+#include "ui/ContextoDeVentana.h"
 #include "ui/Diccionario.h"
 
 #include <QMainWindow>
@@ -21,53 +23,18 @@ class QWidget;
 class TfrmPassword;
 class TMainForm;
 
-struct TDepartamento {
-    int ClaveDepartamento = 0;
-    QString DescripcionDepartamento;
-    QString DescripcionDepartamentoCorta;
-    QString CuentaContable;
-    int ClavePadre = 0;
-};
-
-struct TPuesto {
-    int ClavePuesto = 0;
-    QString DescripcionPuesto;
-    QString DescripcionPuestoCorta;
-    Decimal SalarioDiario;
-};
-
-struct TSucursal {
-    int ClaveSucursal = 0;
-    QString DescripcionSucursal;
-    QString DescripcionSucursalCorta;
-};
-
-struct TCentroDeCosto {
-    int ClaveCentroDeCosto = 0;
-    QString DescripcionCentroDeCosto;
-    QString DescripcionCorta;
-    QString CuentaContable;
-};
-
-// Builds the window of one option; registered by each window's module.
-using FabricaDeVentana = std::function<QWidget*(TMainForm&)>;
-void registraVentana(int opcion, FabricaDeVentana fabrica);
 
 // The main window: session, connection, option tree and menus, and the
-// tabs in which every other window lives.
-class TMainForm : public QMainWindow {
+// tabs in which every other window lives. It is the windows' context.
+class TMainForm : public QMainWindow, public ContextoDeVentana {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* padre = nullptr);
     ~TMainForm() override;
 
-    Sesion& sesion() { return sesion_; }
-    const Conexion& conexion() const { return sesion_.cx; }
-    TVMDiccionario& diccionario() { return diccionario_; }
-
     // Opening an option: the menu item, tree leaf, pop-up item, tool button
     // and shortcut of the option all come here.
-    void abreOpcion(int numero);
+    QWidget* abreOpcion(int numero) override;
     QWidget* ventanaDeOpcion(int numero) const;
     QTabWidget* sPageControl() const { return paginas_; }
     void cierraTab(int indice);
@@ -86,17 +53,11 @@ public:
     QMenu* PopupMenuOpciones() const { return popup_; }
     // Enables each option's menu item from the session's rights table.
     void aplicaAccesos();
-    void SinAcceso();
 
-    // Services for every window.
-    void RegistraBitacora(const QString& referencia);
-    QDateTime FechaServidor();
-    void CalculaPeriodos(const QDateTime& fecha);
-    bool TraeDepartamento(int clave, TDepartamento& r);
-    bool TraePuesto(int clave, TPuesto& r);
-    bool TraeSucursal(int clave, TSucursal& r);
-    bool TraeCentroDeCosto(int clave, TCentroDeCosto& r);
-    void TraeDiccionario();
+    // The context's services that need the option table and the rights.
+    TAcceso TraeAcceso(const QString& menu) const override;
+    void CalculaPeriodos(const QDateTime& fecha) override;
+    QWidget* ventanaPrincipal() override { return this; }
 
     // Status bar panels 0 to 4.
     QLabel* panel(int i) const { return paneles_[static_cast<size_t>(i)]; }
@@ -130,8 +91,6 @@ private:
     void muestraPanelDeOpciones(bool visible);
     void ajustaPaneles();
 
-    Sesion sesion_;
-    TVMDiccionario diccionario_;
     QTabWidget* paginas_ = nullptr;
     QTreeWidget* arbol_ = nullptr;
     QWidget* panelOpciones_ = nullptr;

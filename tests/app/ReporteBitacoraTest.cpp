@@ -1,6 +1,6 @@
 #include "app/Main.h"
 #include "app/Password.h"
-#include "app/ReporteBitacora.h"
+#include "reports/ReporteBitacora.h"
 #include "db/Consulta.h"
 #include "reports/Exportar.h"
 #include "reports/Reportes.h"

@@ -4,14 +4,14 @@
 
 class QDateEdit;
 class QLineEdit;
-class TMainForm;
+class ContextoDeVentana;
 
 // "Reporte Bitacora": the activity log between two dates, by user-name
 // prefix, printed with template -18.
 class TfrmReporteBitacora : public TVentanaDeReporte {
     Q_OBJECT
 public:
-    explicit TfrmReporteBitacora(TMainForm& main, QWidget* padre = nullptr);
+    explicit TfrmReporteBitacora(ContextoDeVentana& ctx, QWidget* padre = nullptr);
 
     QLineEdit* edUserName() const { return usuario_; }
     QDateEdit* dtFechaINI() const { return inicio_; }
@@ -31,6 +31,7 @@ private:
     QDateEdit* fin_;
 };
 
-void registraReporteBitacora();
+// Registers the report windows of this folder with the option table.
+void registraVentanasDeReportes();
 
 inline const QString kTituloBitacora = QStringLiteral("Reporte de Bitácora");

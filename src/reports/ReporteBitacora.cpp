@@ -1,6 +1,6 @@
-#include "app/ReporteBitacora.h"
+#include "reports/ReporteBitacora.h"
 
-#include "app/Main.h"
+#include "ui/ContextoDeVentana.h"
 #include "platform/Version.h"
 #include "reports/Reportes.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-QHash<QString, QString> usuarioDe(TMainForm& main)
+QHash<QString, QString> usuarioDe(ContextoDeVentana& main)
 {
     Sesion& s = main.sesion();
     return datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
@@ -20,7 +20,7 @@ QHash<QString, QString> usuarioDe(TMainForm& main)
 
 } // namespace
 
-TfrmReporteBitacora::TfrmReporteBitacora(TMainForm& main, QWidget* padre)
+TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre)
     : TVentanaDeReporte(main.conexion(), main.sesion().NivelUsuario, clavesDeReporte::Bitacora, kTituloBitacora,
                         usuarioDe(main), padre)
 {
@@ -96,7 +96,7 @@ Plantilla TfrmReporteBitacora::PlantillaBitacora()
     return p;
 }
 
-void registraReporteBitacora()
+void registraVentanasDeReportes()
 {
-    registraVentana(49, [](TMainForm& main) -> QWidget* { return new TfrmReporteBitacora(main); });
+    registraVentana(49, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteBitacora(ctx); });
 }

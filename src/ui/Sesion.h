@@ -1,12 +1,32 @@
 #pragma once
 
-#include "app/Accesos.h"
 #include "db/Conexion.h"
 #include "db/Valor.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <array>
+
+// One right: may the user open an option, and add, modify and delete its
+// records. Stored as one hexadecimal digit per option in `Usuarios`.`Accesos`,
+// the bits Abrir, Nuevo, Guardar, Suprimir from the most significant down.
+struct TAcceso {
+    QString Opcion;  // menu item name of the option, e.g. "mnuEmpleados"
+    bool EsReporte = false;
+    bool Abrir = false;
+    bool Nuevo = false;
+    bool Guardar = false;
+    bool Suprimir = false;
+    int Posicion = -1;  // 1-based position in the access string
+};
+
+inline constexpr int kNumAccesos = 80;
+
+// 80 entries; entry k has Posicion k.
+using TablaDeAccesos = std::array<TAcceso, kNumAccesos>;
+
+inline const QString kSinAcceso = QStringLiteral("Usted no tiene derechos para esta opción");
 
 // Settings of the connected company, copied from its `Empresa` row.
 struct TEmpresa {

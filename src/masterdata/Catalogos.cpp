@@ -1,0 +1,7 @@
+#include "masterdata/Catalogos.h"
+
+#include "ui/ContextoDeVentana.h"
+
+void registraVentanasDeCatalogos()
+{
+}
