@@ -1,5 +1,7 @@
 #include "admin/Ordenes.h"
 
+#include "admin/Captura.h"
+
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
 #include "app/ListaEmpresas.h"
@@ -20,6 +22,11 @@
 
 #include <optional>
 
+QString enLineas(QString s)
+{
+    return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 namespace {
 
 const char* const kAyuda =
@@ -35,6 +42,8 @@ const char* const kAyuda =
     "  actualizar RUTA  actualiza una base de datos de una versión anterior\n"
     "  checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\"\n"
     "                   registra una checada por el motor de asistencia\n"
+    "  captura RUTA OPCION ARCHIVO.png\n"
+    "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -106,12 +115,6 @@ struct Argumentos {
 
 // The engine's message codes as people read them; N is the stay or minimum
 // stay returned, R the lateness count.
-// The program's messages break lines with "\r" or "\n\r"; a terminal wants "\n".
-QString enLineas(QString s)
-{
-    return s.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n');
-}
-
 QString textoDelMensaje(int codigo, int minutos, int retardos)
 {
     const QString n = QString::number(minutos);
@@ -481,6 +484,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return actualizar(resto, out, err);
     if (orden == u"checar")
         return checar(resto, out, err);
+    if (orden == u"captura")
+        return captura(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -2,14 +2,29 @@
 
 #include "admin/Ordenes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only "captura" draws windows, and never on a screen.
+    const bool ventanas = argc > 1 && qstrcmp(argv[1], "captura") == 0;
+    if (ventanas) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform's notes (no runtime folder, no size hints)
+        // are noise between the command's own lines.
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+            if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+                fprintf(stderr, "%s\n", qPrintable(texto));
+        });
+    }
+    std::unique_ptr<QCoreApplication> app(ventanas ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Chelvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Chelvo"));
     QTextStream salida(stdout);
     QTextStream errores(stderr);
-    return ejecutaOrden(app.arguments().mid(1), salida, errores);
+    return ejecutaOrden(app->arguments().mid(1), salida, errores);
 }

@@ -100,6 +100,14 @@ protected:
 // says "Usted no tiene derechos para esta opción" when clicked.
 void aplicaDerechosABotones(ContextoDeVentana& ctx, QWidget& ventana, const QString& letras, const TAcceso& acceso);
 
+// A window that shows one record by its key: the detail jump of the list
+// windows and `chelvo-admin captura --clave`. A date key is "AAAA-MM-DD".
+class VentanaConClave {
+public:
+    virtual ~VentanaConClave() = default;
+    virtual void muestraClave(const QString& clave) = 0;
+};
+
 // Builds the window of one option; each window folder registers its own.
 using FabricaDeVentana = std::function<QWidget*(ContextoDeVentana&)>;
 void registraVentana(int opcion, FabricaDeVentana fabrica);

@@ -126,7 +126,8 @@ QString RegistroDeMensajes::registra(TipoMensaje tipo, const QString& texto,
                                      const QStringList& botones)
 {
     const QStringList& captions = botones.isEmpty() ? botonesPorOmision() : botones;
-    const QString respuesta = respuestas_.isEmpty() ? captions.front() : respuestas_.takeFirst();
+    const QString respuesta =
+        !respuestas_.isEmpty() ? respuestas_.takeFirst() : ultimo_ ? captions.back() : captions.front();
     mensajes_.append({tipo, texto, captions, respuesta});
     return respuesta;
 }

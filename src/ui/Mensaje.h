@@ -46,6 +46,9 @@ public:
 
     // Queues answers for the coming messages, in order.
     void responde(const QStringList& respuestas);
+    // Without queued answers a message gets its first button ("Aceptar",
+    // "Si"); with this, its last ("No").
+    void respondeConElUltimo(bool ultimo) { ultimo_ = ultimo; }
 
     const QList<Registro>& mensajes() const { return mensajes_; }
     // The latest message; an empty record when there was none.
@@ -59,5 +62,6 @@ public:
 private:
     RegistroDeMensajes* anterior_;
     QStringList respuestas_;
+    bool ultimo_ = false;
     QList<Registro> mensajes_;
 };

@@ -1,0 +1,179 @@
+#include "admin/Captura.h"
+
+#include "admin/Ordenes.h"
+#include "app/Main.h"
+#include "app/Opciones.h"
+#include "app/Password.h"
+#include "app/VentanasBasicas.h"
+#include "ui/Mensaje.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kAyudaCaptura = QString::fromUtf8(
+    "Uso: chelvo-admin captura RUTA OPCION ARCHIVO.png [opciones]\n"
+    "\n"
+    "Entra como SYSDBA a la empresa de RUTA (motor embebido) por la ventana de\n"
+    "acceso, abre la ventana de la opción (1 a 55) como lo hace el menú, sin\n"
+    "pantalla, y guarda su imagen en ARCHIVO.png. Después muestra, uno por línea,\n"
+    "los mensajes que aparecieron desde el acceso; a las preguntas se les\n"
+    "responde con su último botón.\n"
+    "\n"
+    "Opciones:\n"
+    "  --ancho W    ancho de la ventana en pixeles (1024 si se omite)\n"
+    "  --alto H     alto de la ventana en pixeles (720 si se omite)\n"
+    "  --clave K    muestra el registro de clave K (AAAA-MM-DD si es una fecha)\n"
+    "\n"
+    "La contraseña de SYSDBA, si la hay, se toma de la variable CHELVO_CLAVE.\n"
+    "Termina con 0 si guardó la imagen, 1 si no pudo abrir la base de datos o\n"
+    "guardar el archivo y 2 si la orden está mal escrita.\n");
+
+struct Peticion {
+    QString ruta;
+    int opcion = 0;
+    QString archivo;
+    int ancho = 1024;
+    int alto = 720;
+    QString clave;
+    bool conClave = false;
+};
+
+// The problem with the command line, or empty when it reads well.
+QString lee(const QStringList& args, Peticion& p, bool& ayuda)
+{
+    QStringList posicionales;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (nombre != u"ancho" && nombre != u"alto" && nombre != u"clave")
+                return QStringLiteral("Opción desconocida: %1").arg(x);
+            if (i + 1 >= args.size())
+                return QStringLiteral("Falta el valor de %1").arg(x);
+            const QString valor = args[++i];
+            if (nombre == u"clave") {
+                p.clave = valor;
+                p.conClave = true;
+                continue;
+            }
+            bool ok = false;
+            const int n = valor.toInt(&ok);
+            if (!ok || n < 16 || n > 8000)
+                return QStringLiteral("El valor de %1 debe ser un número de pixeles entre 16 y 8000").arg(x);
+            (nombre == u"ancho" ? p.ancho : p.alto) = n;
+        } else {
+            posicionales << x;
+        }
+    }
+    if (ayuda)
+        return {};
+    if (posicionales.size() < 3)
+        return QStringLiteral("Faltan la ruta, la opción o el archivo de la imagen");
+    if (posicionales.size() > 3)
+        return QStringLiteral("Sobra el argumento «%1»").arg(posicionales[3]);
+    p.ruta = posicionales[0];
+    p.archivo = posicionales[2];
+    bool ok = false;
+    p.opcion = posicionales[1].toInt(&ok);
+    if (!ok || !opcion(p.opcion))
+        return QStringLiteral("La opción %1 no existe").arg(posicionales[1]);
+    return {};
+}
+
+void imprimeMensajes(const RegistroDeMensajes& mensajes, QTextStream& out)
+{
+    for (const RegistroDeMensajes::Registro& m : mensajes.mensajes())
+        out << enLineas(m.texto) << "\n";
+}
+
+} // namespace
+
+int captura(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Peticion p;
+    bool ayuda = false;
+    const QString problema = lee(args, p, ayuda);
+    if (ayuda) {
+        out << kAyudaCaptura;
+        return 0;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaCaptura;
+        return 2;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "La captura necesita la biblioteca de ventanas de Qt\n";
+        return 1;
+    }
+
+    RegistroDeMensajes mensajes;
+    mensajes.respondeConElUltimo(true);
+    TMainForm main;
+    main.resize(p.ancho, p.alto);
+    main.ActivarUsuario();
+    TfrmPassword* acceso = main.ventanaDeAcceso();
+    if (!acceso) {
+        imprimeMensajes(mensajes, out);
+        return 1;
+    }
+    acceso->edUsuario()->setText(QStringLiteral("SYSDBA"));
+    acceso->edPassword()->setText(qEnvironmentVariable("CHELVO_CLAVE"));
+    acceso->edServidor()->clear();
+    acceso->edBaseDeDatos()->setText(p.ruta);
+    acceso->cbRecordar()->setChecked(false);  // a picture never changes the company list
+    acceso->Aceptar();
+    if (!main.conexion().activa() || main.programaTerminado() || main.sesion().UsuarioActual.isEmpty()) {
+        imprimeMensajes(mensajes, out);
+        err << "No se pudo abrir la base de datos " << p.ruta << "\n";
+        return 1;
+    }
+
+    // A modal option is built as its menu item builds it, but not run.
+    const Opcion* o = opcion(p.opcion);
+    std::unique_ptr<QWidget> propia;
+    QWidget* ventana = nullptr;
+    if (o->esModal()) {
+        const FabricaDeVentana fabrica = fabricaDeVentana(p.opcion);
+        propia.reset(fabrica ? fabrica(main) : creaDialogoEnConstruccion(&main, o->textoNodo()));
+        ventana = propia.get();
+    } else {
+        ventana = main.abreOpcion(p.opcion);
+        if (!ventana) {
+            imprimeMensajes(mensajes, out);
+            err << "No se pudo abrir la opción " << p.opcion << "\n";
+            return 1;
+        }
+        // Out of its tab, so it takes exactly the size asked for.
+        main.sPageControl()->removeTab(main.sPageControl()->indexOf(ventana));
+        ventana->setParent(nullptr);
+    }
+    if (p.conClave) {
+        auto* conClave = dynamic_cast<VentanaConClave*>(ventana);
+        if (!conClave) {
+            imprimeMensajes(mensajes, out);
+            err << "La ventana de la opción " << p.opcion << " no muestra registros por su clave\n";
+            return 2;
+        }
+        conClave->muestraClave(p.clave);
+    }
+    ventana->resize(p.ancho, p.alto);
+    ventana->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const bool guardada = ventana->grab().save(p.archivo, "PNG");
+    imprimeMensajes(mensajes, out);
+    if (!guardada) {
+        err << "No se pudo guardar la imagen " << p.archivo << "\n";
+        return 1;
+    }
+    return 0;
+}
