@@ -46,6 +46,7 @@ Declare Variable XESTACION Integer;
 Declare Variable XNUMCHECADA Integer;
 Declare Variable XMENSAJE Integer;
 Declare Variable XAPARTE Integer;
+Declare Variable XMARCA Integer;
 -- The permit minutes of the rows set aside go to the new rows of the same
 -- date that have none.
 Declare Procedure DEVUELVE_PERMISOS (
@@ -231,16 +232,19 @@ Begin
             0, 0, 0, 0,
             :XINCIDENCIA, 0, 0, 0,
             0, 0, 1, 0, 0);
-        -- The date alone is made again; that single-date call never comes
-        -- back here for its own date, whatever it could make.
-        Else If (Not (AGENERACALENDARIOS = 1 And XD1 = XFECHA And XD2 = XFECHA)) Then
+        -- The date alone is made again. The nested call is marked, so it
+        -- never comes back here, while a caller's own one-day request still
+        -- gets its incidents back.
+        Else If (rdb$get_context('USER_TRANSACTION', 'CHELVO_REPROCESO_ANIDADO') Is Null) Then
         Begin
           XREGISTROS = 0;
           XDIAS = 0;
+          XMARCA = rdb$set_context('USER_TRANSACTION', 'CHELVO_REPROCESO_ANIDADO', '1');
           Select REGISTROS, DIASGENERADOS
             From P_REPROCESA_CHECADAS(:ACLAVEEMPLEADO, :XDIA, :XDIA, 1,
                                       Extract(WeekDay From DateAdd(-1 Day To :XFECHA)) + 1, 1)
             Into :XREGISTROS, :XDIAS;
+          XMARCA = rdb$set_context('USER_TRANSACTION', 'CHELVO_REPROCESO_ANIDADO', Null);
           DIASGENERADOS = DIASGENERADOS + Coalesce(XDIAS, 0);
         End
       End

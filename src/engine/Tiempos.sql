@@ -24,6 +24,7 @@ Declare Variable XAUTOMATICO Integer;
 Declare Variable XW Integer;
 Declare Variable XEXTRA Integer;
 Declare Variable XAUTORIZADO Integer;
+Declare Variable XFIJO Integer;
 Begin
   MINUTOSTRABAJADOS = 0;
   XEMPLEADO = Null;
@@ -39,20 +40,22 @@ Begin
   End
 
   XANTES = Null;
-  Select TiempoExtraAntes, TiempoExtraDespues, TiempoExtraAutomatico
+  Select TiempoExtraAntes, TiempoExtraDespues, TiempoExtraAutomatico,
+         IIf(ClaveCalendario > 0 And HorarioAbierto = 0 And ControlDeAsistencia = 0, 1, 0)
     From Empleados
     Where ClaveEmpleado = :XEMPLEADO
-    Into :XANTES, :XDESPUES, :XAUTOMATICO;
+    Into :XANTES, :XDESPUES, :XAUTOMATICO, :XFIJO;
   If (XANTES Is Null) Then
   Begin
     Suspend;
     Exit;
   End
 
-  If (XTIPODIA In (2, 3, 4)) Then
+  If (XTIPODIA In (2, 3, 4) And XFIJO = 1) Then
   Begin
-    -- On a day off every minute worked is overtime; a recompute must give
-    -- back what the work on that day recorded.
+    -- On a fixed schedule's day off every minute worked is overtime; a
+    -- recompute must give back what the work on that day recorded. Open
+    -- schedules and attendance control keep their stay as the day's work.
     XW = DateDiff(Minute, XPE, XPS);
     XEXTRA = XW;
     XPORTRABAJAR = XW;

@@ -116,6 +116,27 @@ protected:
                 {{"C", clave}, {"E", empleado}, {"D", d}});
     }
 
+    int aplica(int empleado, const QDate& d, int incidencia, int tarde = 0, int temprano = 0)
+    {
+        return cuenta(cx,
+                      QStringLiteral("Select MENSAJE From P_APLICA_INCIDENCIAS(:E, :F, :I, :T, :S, 'F-1', 'Permiso', 1)"),
+                      {{"E", empleado}, {"F", instante(d)}, {"I", incidencia}, {"T", tarde}, {"S", temprano}});
+    }
+
+    int suprime(int empleado, const QDate& d, int incidencia)
+    {
+        return cuenta(cx, QStringLiteral("Select MENSAJE From P_SUPRIME_INCIDENCIAS(:E, :F, :I, 'S-1', 'Error')"),
+                      {{"E", empleado}, {"F", instante(d)}, {"I", incidencia}});
+    }
+
+    // Worked, to work, overtime and authorised overtime of a day's row.
+    std::vector<int> tiempos(int empleado, const QDate& d)
+    {
+        const Fila f = dia(cx, empleado, d);
+        return {f[QStringLiteral("MinutosTrabajados")].toInt(), f[QStringLiteral("MinutosPorTrabajar")].toInt(),
+                f[QStringLiteral("TiempoExtra")].toInt(), f[QStringLiteral("TiempoExtraAutorizado")].toInt()};
+    }
+
     int filasDe(int empleado, const QDate& desde, const QDate& hasta)
     {
         return cuenta(cx,
@@ -310,6 +331,79 @@ TEST_F(Reprocesos, horarioAbiertoSeReconstruyeDeSusChecadas)
     EXPECT_EQ(martes[QStringLiteral("MinutosTrabajados")].toInt(), 180);
 }
 
+// Work on a rest day under attendance control is the stay the employee
+// made, not overtime, whichever maintenance step computes the day again; on
+// a fixed schedule the same work stays all overtime.
+TEST_F(Reprocesos, descansoTrabajadoConControlDeAsistenciaNoSeVuelveTiempoExtra)
+{
+    incidencia(7, QStringLiteral("PET"), 0, 1);
+    fijo(1, marzo(3), QStringLiteral("ControlDeAsistencia = 1, TiempoExtraAutomatico = 1"));
+    fijo(2, marzo(3), QStringLiteral("TiempoExtraAutomatico = 1"));
+    for (int e : {1, 2}) {
+        initDia(cx, e, 30);
+        checa(cx, e, a(marzo(8), 9, 0));  // Saturday, a rest day
+        checa(cx, e, a(marzo(8), 12, 0));
+    }
+    const std::vector<int> control = tiempos(1, marzo(8));
+    EXPECT_EQ(control, (std::vector<int>{180, 180, 0, 0}));
+    const std::vector<int> fijoAntes = tiempos(2, marzo(8));
+    EXPECT_EQ(fijoAntes[2], fijoAntes[0]);  // all of it overtime
+    EXPECT_GT(fijoAntes[2], 0);
+
+    for (int e : {1, 2}) {
+        SCOPED_TRACE(e);
+        const std::vector<int> antes = tiempos(e, marzo(8));
+        EXPECT_EQ(otraVez("P_REPROCESA_TIEMPO_EXTRA", e, marzo(8), marzo(8)), 1);
+        EXPECT_EQ(tiempos(e, marzo(8)), antes);
+        // A permit applied and taken away computes the day again too.
+        ASSERT_EQ(aplica(e, marzo(8), 7, 30), 1);
+        ASSERT_EQ(suprime(e, marzo(8), 7), 1);
+        EXPECT_EQ(tiempos(e, marzo(8)), antes);
+    }
+}
+
+// One day reprocessed with regeneration, as the reprocessing window asks it
+// most often: an open-schedule day keeps its incident in its slot, a permit
+// keeps its slot and its minutes, and removing it afterwards clears both.
+TEST_F(Reprocesos, unSoloDiaDeHorarioAbiertoConservaSusIncidencias)
+{
+    incidencia(5, QStringLiteral("FJ"), 1);
+    incidencia(8, QStringLiteral("PST"), 0, 0, 1);
+    empleado(cx, {.clave = 1, .calendario = 0, .horarioAbierto = 1});
+    empleado(cx, {.clave = 2, .calendario = 0, .horarioAbierto = 1});
+    for (int e : {1, 2}) {
+        checa(cx, e, a(marzo(5), 9, 0));
+        checa(cx, e, a(marzo(5), 9, 40));
+    }
+    ASSERT_EQ(aplica(1, marzo(5), 5), 1);
+    ASSERT_EQ(aplica(2, marzo(5), 8, 0, 60), 1);
+    const std::vector<std::string> antes1 = todo(1);
+    const std::vector<std::string> antes2 = todo(2);
+
+    for (int genera : {1, 0}) {
+        SCOPED_TRACE(genera);
+        checadas(1, marzo(5), marzo(5), genera);
+        checadas(2, marzo(5), marzo(5), genera);
+        EXPECT_EQ(dia(cx, 1, marzo(5))[QStringLiteral("ClaveIncidencia")].toInt(), 5);
+        const Fila permiso = dia(cx, 2, marzo(5));
+        EXPECT_EQ(permiso[QStringLiteral("ClaveIncidencia")].toInt(), 8);
+        EXPECT_EQ(permiso[QStringLiteral("MinutosSalirTemprano")].toInt(), 60);
+        EXPECT_EQ(diferencias(antes1, todo(1)), "");
+        EXPECT_EQ(diferencias(antes2, todo(2)), "");
+    }
+
+    // The permit is still the day's: taking it away clears slot and minutes
+    // and leaves its audit row.
+    const int auditoria = cuenta(cx, QStringLiteral("Select Count(*) From BitacoraIncidencias Where ClaveEmpleado = 2"));
+    ASSERT_EQ(suprime(2, marzo(5), 8), 1);
+    const Fila sin = dia(cx, 2, marzo(5));
+    EXPECT_EQ(sin[QStringLiteral("ClaveIncidencia")].toInt(), 0);
+    EXPECT_EQ(sin[QStringLiteral("MinutosSalirTemprano")].toInt(), 0);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From BitacoraIncidencias Where ClaveEmpleado = 2")),
+              auditoria + 1);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Incidencias Where ClaveEmpleado = 2")), 0);
+}
+
 // Whoever the employee, reprocessing a period whose master data did not
 // change gives back exactly the rows, punches and incidents it had.
 TEST_F(Reprocesos, sinCambiosElPeriodoQuedaIgual)
@@ -371,6 +465,14 @@ TEST_F(Reprocesos, sinCambiosElPeriodoQuedaIgual)
             EXPECT_EQ(r.registros, static_cast<int>(e.checadas.size()));
             EXPECT_EQ(diferencias(antes, todo(clave)), "");
             EXPECT_EQ(puntero(cx, clave).fecha, p.fecha);
+        }
+        // One day at a time, as the window's most common request.
+        for (int genera : {1, 0}) {
+            for (QDate d = marzo(3); d <= marzo(9); d = d.addDays(1)) {
+                SCOPED_TRACE(QStringLiteral("%1 con generación %2").arg(d.toString(Qt::ISODate)).arg(genera).toStdString());
+                checadas(clave, d, d, genera);
+                EXPECT_EQ(diferencias(antes, todo(clave)), "");
+            }
         }
     }
 }
