@@ -364,9 +364,11 @@ void TfrmCatalogo::construye()
         edits_.emplace_back(c, ed);
         ++r;
     }
+    // A subclass's panel goes above the stretch and takes the height.
     inferior_ = new QVBoxLayout;
-    panel->addLayout(inferior_);
-    panel->addStretch();
+    inferior_->addStretch();
+    panel->addLayout(inferior_, 1);
+    izquierda->setMinimumWidth(440);
 
     lista_ = new TRejillaDeDatos(divisor);
     lista_->setObjectName(QStringLiteral("lista") + miembro_.tabla);
@@ -535,6 +537,15 @@ void TfrmCatalogo::ActualizaLista()
         lista_->setConsulta(modelo.get());
         modelo_ = std::move(modelo);
         ctx_.diccionario().AplicaAVista(*lista_);
+        // Columns the dictionary does not title take the field's label.
+        const std::vector<CampoDeCatalogo> campos = todosLosCampos(miembro_);
+        for (size_t i = 0; i < campos.size(); ++i) {
+            const int c = static_cast<int>(i) + 1;
+            if (lista_->modelo()->headerData(c, Qt::Horizontal).toString().compare(campos[i].columna, Qt::CaseInsensitive) == 0) {
+                QString titulo = campos[i].etiqueta;
+                lista_->modelo()->setTitulo(c, titulo.remove(QStringLiteral(" *")));
+            }
+        }
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, ctx_.ventanaPrincipal());
     }

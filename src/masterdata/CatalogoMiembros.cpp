@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -417,17 +418,15 @@ TfrmProyectos::TfrmProyectos(ContextoDeVentana& ctx, QWidget* padre)
         it->setFlags(Qt::ItemIsEnabled);
         it->setTextAlignment(Qt::AlignCenter);
         it->setBackground(palette().button());
-        QFont f = it->font();
-        f.setBold(true);
-        it->setFont(f);
         grid_->setItem(0, c, it);
         grid_->setColumnWidth(c, columnas[c].ancho);
     }
     colClave_ = TColumnName(*grid_).Columna(QStringLiteral("ClaveSupervisor"));
     colNombre_ = TColumnName(*grid_).Columna(QStringLiteral("Nombre"));
-    grid_->setMinimumSize(402, 147);
+    grid_->setMinimumSize(36 + 120 + 280 + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth(), 147);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     capa->addWidget(grid_);
-    panelInferior()->addWidget(caja, 1);
+    panelInferior()->insertWidget(0, caja, 1);
 
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (it->column() == colClave_ && it->row() > 0)
