@@ -31,7 +31,7 @@ const std::vector<Opcion> kOpciones = {
     {27, "mnuCatalogoCentrosDeCostos", "Centros de Costos", "Catálogos", "tsCentrosDeCosto", "Centros de Costo", "TfrmCentrosDeCosto", "NGS", -1},
     {28, "mnuCatalogoDeProyectos", "Proyectos", "Catálogos", "tsProyectos", "Proyectos", "TfrmProyectos", "NGS", -1},
     {29, "mnuCatalogoDeSupervisores", "Supervisores", "Catálogos", "tsSupervisores", "Supervisores", "TfrmSupervisores", "NGS", -1},
-    {30, "mnuTipoTicket", "Tipo Ticket", "Catálogos", "tsTipoTicket", "Tipo Ticket", "TfrmTipoTicket", "", -1},
+    {30, "mnuTipoTicket", "Tipo Ticket", "Catálogos", "tsTipoTicket", "Tipo Ticket", "TfrmTipoTicket", "NGS", -1},
     {31, "mnuReporteCatalogoDepartamentos", "Departamentos", "Catálogos / Reportes", "tsReporteDepartamentos", "Reporte de Departamentos", "TfrmReporteDepartamentos", "", -1},
     {32, "mnuReporteCatalogoDePuestos", "Puestos", "Catálogos / Reportes", "tsReportePuestos", "Reporte de Puestos", "TfrmReportePuestos", "", -1},
     {33, "mnuReporteCatalogoDeSucursales", "Sucursales", "Catálogos / Reportes", "tsReporteSucursales", "Reporte de Sucursales", "TfrmReporteSucursales", "", -1},

@@ -1,7 +1,16 @@
 #include "masterdata/Catalogos.h"
 
+#include "masterdata/CatalogoMiembros.h"
 #include "ui/ContextoDeVentana.h"
 
 void registraVentanasDeCatalogos()
 {
+    const std::pair<int, const char*> ventanas[] = {
+        {23, "TfrmDepartamentos"}, {24, "TfrmPuestos"},   {25, "TfrmSucursales"}, {27, "TfrmCentrosDeCosto"},
+        {28, "TfrmProyectos"},     {29, "TfrmSupervisores"}, {30, "TfrmTipoTicket"},
+    };
+    for (const auto& [opcion, ventana] : ventanas) {
+        const QString nombre = QString::fromLatin1(ventana);
+        registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
+    }
 }
