@@ -525,6 +525,14 @@ void TfrmCatalogo::seleccionaDeLista(int fila)
     alTerminarSeleccion();
 }
 
+void TfrmCatalogo::muestraClave(const QString& clave)
+{
+    bool ok = false;
+    const int k = clave.trimmed().toInt(&ok);
+    if (ok)
+        Trae(k);
+}
+
 void TfrmCatalogo::ActualizaLista()
 {
     QStringList columnas{miembro_.columnaClave};

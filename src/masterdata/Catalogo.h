@@ -2,6 +2,7 @@
 
 #include "db/Consulta.h"
 #include "masterdata/Seleccion.h"
+#include "ui/ContextoDeVentana.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -117,7 +118,7 @@ private:
 
 // The window of a catalogue: toolbar, key and fields, the search button and
 // the member's list beside them.
-class TfrmCatalogo : public QWidget {
+class TfrmCatalogo : public QWidget, public VentanaConClave {
     Q_OBJECT
 public:
     TfrmCatalogo(ContextoDeVentana& ctx, const MiembroDeCatalogo& miembro, QWidget* padre = nullptr);
@@ -145,6 +146,8 @@ public:
     void seleccionaDeLista(int fila);
     // Re-reads the list.
     void ActualizaLista();
+    // The detail jump of the list windows: loads the record of that key.
+    void muestraClave(const QString& clave) override;
 
     QLineEdit* edClave() const { return edClave_; }
     QLabel* lblClave() const { return lblClave_; }

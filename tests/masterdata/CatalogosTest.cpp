@@ -206,6 +206,78 @@ TEST_F(Catalogos, laListaCargaComoUnaSeleccion)
     EXPECT_TRUE(w->lblClave()->text().isEmpty());
 }
 
+// The search button opens the member's own selection dialog in the member's
+// mode, and the pick lands in the window: key edit, key label and fields,
+// out of adding mode. Closing the dialog without a pick changes nothing.
+TEST_F(Catalogos, elBotonDeBusquedaEntregaLaSeleccion)
+{
+    ejecuta(QStringLiteral("Insert Into Departamentos (ClaveDepartamento, DescripcionDepartamento, "
+                           "DescripcionDepartamentoCorta) Values (6, 'Taller', 'Tall')"));
+    ejecuta(QStringLiteral("Insert Into Supervisores (ClaveSupervisor, Nombre, NombreCorto) Values (6, 'Rosa', 'Ros')"));
+    ejecuta(QStringLiteral("Insert Into Proyectos (ClaveProyecto, DescripcionProyecto, DescripcionProyectoCorta) "
+                           "Values (6, 'Mesa', 'Mes')"));
+    ejecuta(QStringLiteral("Insert Into Sucursales (ClaveSucursal, DescripcionSucursal, DescripcionSucursalCorta) "
+                           "Values (6, 'Zapopan', 'Zap')"));
+    ejecuta(QStringLiteral("Insert Into Puestos (ClavePuesto, DescripcionPuesto, DescripcionPuestoCorta) "
+                           "Values (6, 'Tornero', 'Torn')"));
+    ejecuta(QStringLiteral("Insert Into CentrosDeCosto (ClaveCentroDeCosto, DescripcionCentroDeCosto, DescripcionCorta) "
+                           "Values (6, 'Taller', 'Tall')"));
+    const struct {
+        const MiembroDeCatalogo& (*miembro)();
+        MiembroDeSeleccion seleccion;
+        const char* modo;
+    } casos[] = {
+        {miembroDepartamentos, MiembroDeSeleccion::Departamentos, "ModificarDepartamento"},
+        {miembroSucursales, MiembroDeSeleccion::Sucursales, "ModificarSucursales"},
+        {miembroPuestos, MiembroDeSeleccion::Puestos, "ModificarPuesto"},
+        {miembroCentrosDeCosto, MiembroDeSeleccion::CentrosDeCosto, "ModificarCentrosDeCosto"},
+        {miembroProyectos, MiembroDeSeleccion::Proyectos, "ModificarProyectos"},
+        {miembroSupervisores, MiembroDeSeleccion::Supervisores, "Supervisores"},
+        {miembroTipoTicket, MiembroDeSeleccion::TipoTicket, "TipoTicket"},
+    };
+    ContextoDePrueba ctx(ruta);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        auto w = abre(ctx, c.miembro());
+        MiembroDeSeleccion pedido{};
+        QString modo;
+        fijaRespuestaDeSeleccion([&](MiembroDeSeleccion m, const QString& md) -> std::optional<Valor> {
+            pedido = m;
+            modo = md;
+            return std::nullopt;  // closed without a pick
+        });
+        w->btnNuevoClick();
+        w->sbSeleccionaClick();
+        EXPECT_EQ(pedido, c.seleccion);
+        EXPECT_EQ(modo, QString::fromLatin1(c.modo));
+        EXPECT_TRUE(w->nucleo().agregando);
+        EXPECT_TRUE(w->lblClave()->text().isEmpty());
+
+        const int clave = c.seleccion == MiembroDeSeleccion::TipoTicket ? 2 : 6;
+        fijaRespuestaDeSeleccion([clave](MiembroDeSeleccion, const QString&) { return std::optional<Valor>(clave); });
+        mensajes.limpia();
+        w->sbSeleccionaClick();
+        EXPECT_EQ(w->lblClave()->text(), QString::number(clave));
+        EXPECT_EQ(w->edClave()->text(), QString::number(clave));
+        EXPECT_FALSE(w->nucleo().agregando);
+        fijaRespuestaDeSeleccion({});
+    }
+}
+
+// The detail jump of the list windows loads a record by its key.
+TEST_F(Catalogos, saltoAlDetalle)
+{
+    ejecuta(QStringLiteral("Insert Into Puestos (ClavePuesto, DescripcionPuesto, DescripcionPuestoCorta) "
+                           "Values (6, 'Tornero', 'Torn')"));
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, miembroPuestos());
+    auto* conClave = dynamic_cast<VentanaConClave*>(w.get());
+    ASSERT_NE(conClave, nullptr);
+    conClave->muestraClave(QStringLiteral("6"));
+    EXPECT_EQ(w->lblClave()->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->edCampo(QStringLiteral("DescripcionPuesto"))->text(), QStringLiteral("Tornero"));
+}
+
 // Daily salaries stay exact and show as money.
 TEST_F(Catalogos, salarioDiarioExacto)
 {
