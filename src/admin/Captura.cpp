@@ -165,6 +165,9 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         conClave->muestraClave(p.clave);
     }
+    // Exactly the size asked for, even below what the layout would like:
+    // the picture shows what a person with that window would see.
+    ventana->setMinimumSize(1, 1);
     ventana->resize(p.ancho, p.alto);
     ventana->show();
     for (int i = 0; i < 3; ++i)
