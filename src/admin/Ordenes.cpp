@@ -432,16 +432,21 @@ int checar(const QStringList& args, QTextStream& out, QTextStream& err)
         ParametrosConexion p = conexionDe(a);
         p.rol = QStringLiteral("Administrador");
         Conexion cx = Conexion::abre(p);
-        Transaccion tr(cx);
-        Consulta q(tr, QStringLiteral("Select MENSAJE, MINUTOS, RETARDOS, NOMBRE, AVISO "
-                                      "From P_REGISTRA_ASISTENCIA(:Empleado, :Hora, :Hora, :Hora, :Origen, "
-                                      ":Estacion, 0)"));
-        q.param(QStringLiteral("Empleado"), empleado)
-            .param(QStringLiteral("Hora"), hora)
-            .param(QStringLiteral("Origen"), origen)
-            .param(QStringLiteral("Estacion"), estacion);
-        const Fila f = q.primera().value();
-        tr.commit();
+        Fila f;
+        // A punch sent again is stored once: a conflict or a lost connection
+        // only means trying again.
+        reintenta(cx, [&](const Conexion& c) {
+            Transaccion tr(c);
+            Consulta q(tr, QStringLiteral("Select MENSAJE, MINUTOS, RETARDOS, NOMBRE, AVISO "
+                                          "From P_REGISTRA_ASISTENCIA(:Empleado, :Hora, :Hora, :Hora, :Origen, "
+                                          ":Estacion, 0)"));
+            q.param(QStringLiteral("Empleado"), empleado)
+                .param(QStringLiteral("Hora"), hora)
+                .param(QStringLiteral("Origen"), origen)
+                .param(QStringLiteral("Estacion"), estacion);
+            f = q.primera().value();
+            tr.commit();
+        });
         out << textoDelMensaje(f[0].toInt(), f[1].toInt(), f[2].toInt()) << "\n";
         out << "Nombre: " << f[3].toString() << "\n";
         const QString aviso = f[4].toString().trimmed();

@@ -104,6 +104,36 @@ QString explicaFalloDeConexion(const ParametrosConexion& p, const ErrorBD& e)
     return frase.isEmpty() ? e.mensaje() : frase + u'\r' + e.mensaje();
 }
 
+bool esConflicto(const ErrorBD& e)
+{
+    return e.tieneCodigo(isc_lock_conflict) || e.tieneCodigo(isc_update_conflict) || e.tieneCodigo(isc_deadlock) ||
+           e.tieneCodigo(isc_lock_timeout);
+}
+
+bool esConexionPerdida(const ErrorBD& e)
+{
+    return e.tieneCodigo(isc_network_error) || e.tieneCodigo(isc_net_read_err) || e.tieneCodigo(isc_net_write_err) ||
+           e.tieneCodigo(isc_conn_lost) || e.tieneCodigo(isc_att_shutdown) || e.tieneCodigo(isc_shutdown);
+}
+
+void reintenta(Conexion& cx, const std::function<void(const Conexion&)>& trabajo, int intentos)
+{
+    const ParametrosConexion p = cx.parametros();
+    for (int i = 1;; ++i) {
+        try {
+            if (!cx.activa())
+                cx = Conexion::abre(p);
+            trabajo(cx);
+            return;
+        } catch (const ErrorBD& e) {
+            if (i >= intentos || !(esConflicto(e) || esConexionPerdida(e)))
+                throw;
+            if (esConexionPerdida(e))
+                cx.cierra();
+        }
+    }
+}
+
 Conexion Conexion::abre(const ParametrosConexion& p)
 {
     fbx::Bloque dpb(IXpbBuilder::DPB);

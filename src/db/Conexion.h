@@ -4,6 +4,7 @@
 #include "db/Valor.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct ConexionImpl;
@@ -64,6 +65,18 @@ private:
 // by another program), then the server's own text. Other failures keep the
 // server's text alone.
 QString explicaFalloDeConexion(const ParametrosConexion& p, const ErrorBD& e);
+
+// Another transaction held what this one needed (lock, update conflict,
+// deadlock): the same work may simply be tried again.
+bool esConflicto(const ErrorBD& e);
+// The attachment is gone (network, server shut down): reconnect, then try again.
+bool esConexionPerdida(const ErrorBD& e);
+
+// Runs `trabajo` (one whole transaction of its own) on the connection,
+// trying it again up to `intentos` times after a conflict, and after a lost
+// connection on a new attachment with the same parameters. Any other error,
+// or the last one, goes to the caller.
+void reintenta(Conexion& cx, const std::function<void(const Conexion&)>& trabajo, int intentos = 3);
 
 enum class ModoTransaccion { LecturaEscritura, SoloLectura };
 

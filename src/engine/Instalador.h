@@ -20,10 +20,10 @@
 // one "Create View V_GENERAL_DE_ASISTENCIA (...) As Select ..." statement.
 // "^" appears nowhere else, because the procedure script is split at it.
 
-// The 32 procedures in the order of the script, PROCTICKETS first.
+// The engine's procedures in the order of the script, PROCTICKETS first.
 QStringList nombresDeProcedimientos();
 
-// The procedure script of the upgrade: 64 statements, each ending with "^"
+// The procedure script of the upgrade: two statements a procedure, each ending with "^"
 // on its last line. First every procedure is created with its full
 // parameter and return lists and an empty body that only suspends (valid
 // for procedures without outputs too), so the real bodies may call each
@@ -38,7 +38,7 @@ QStringList piezasDelScript(const QString& script);
 // The statement that creates the view V_GENERAL_DE_ASISTENCIA.
 QString sqlVista();
 
-// Creates the 32 procedures and alters them to their bodies: every piece of
+// Creates the procedures and alters them to their bodies: every piece of
 // the script with parameter parsing off, each in its own committed
 // transaction. The first failure throws ErrorBD and stops; what ran stays.
 // The procedures must not exist yet: the caller drops them first.

@@ -94,6 +94,10 @@ Begin
     Exit;
   End
 
+  -- One punch of an employee at a time: everything below reads what the
+  -- other terminals' punches of the same employee committed.
+  Execute Procedure P_TURNO_DEL_EMPLEADO :ACLAVEEMPLEADO;
+
   Select AVISO From P_AVISO(:ACLAVEEMPLEADO, :XHORA) Into :AVISO;
   AVISO = Coalesce(AVISO, '');
 
@@ -188,6 +192,35 @@ Begin
 End
 ^
 
+-- Takes the employee's turn: locks his row for the rest of the caller's
+-- transaction. A terminal that finds it taken waits for the other punch to
+-- commit and tries again, a bounded number of times, before giving up with
+-- the server's own conflict error.
+Create Or Alter Procedure P_TURNO_DEL_EMPLEADO (
+  ACLAVEEMPLEADO Integer)
+As
+Declare Variable XINTENTOS Integer;
+Declare Variable XCLAVE Integer;
+Begin
+  XINTENTOS = 0;
+  While (XINTENTOS >= 0) Do
+  Begin
+    Begin
+      Select ClaveEmpleado From Empleados Where ClaveEmpleado = :ACLAVEEMPLEADO
+        For Update With Lock
+        Into :XCLAVE;
+      XINTENTOS = -1;
+      When GdsCode lock_conflict, GdsCode update_conflict, GdsCode deadlock, GdsCode lock_timeout Do
+      Begin
+        XINTENTOS = XINTENTOS + 1;
+        If (XINTENTOS > 50) Then
+          Exception;
+      End
+    End
+  End
+End
+^
+
 -- The terminal service's entry: registers a punch once and files a copy
 -- with the terminal's data and the engine's answer.
 Create Or Alter Procedure P_R_ASISTENCIA (
@@ -208,6 +241,8 @@ Declare Variable XMENSAJE Integer;
 Declare Variable XMINUTOS Integer;
 Declare Variable XRETARDOS Integer;
 Begin
+  -- The check below must see another terminal's copy of the same punch.
+  Execute Procedure P_TURNO_DEL_EMPLEADO :ACLAVEEMPLEADO;
   If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
     Exit;
 

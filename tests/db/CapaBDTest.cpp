@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -163,6 +165,50 @@ TEST_P(CapaBD, procedimientosPsqlSeleccionablesYEjecutables)
     const Fila salida = exe.primera().value();
     EXPECT_EQ(salida["TOTAL"].toInt(), 42);
     EXPECT_EQ(salida["TEXTO"].toString(), QStringLiteral("Añadió 42"));
+}
+
+// A conflict is tried again on the same attachment, a lost connection on a
+// new one; any other error, or the last try, reaches the caller.
+TEST_P(CapaBD, reintentaConflictosYConexionesPerdidas)
+{
+    const struct {
+        const char* nombre;
+        std::vector<long> codigos;
+        int fallas;     // times the work fails before it succeeds
+        int intentos;
+        int ejecuciones;
+        bool lanza;
+        bool nuevaConexion;
+    } casos[] = {
+        {"conflicto de actualización", {isc_update_conflict}, 2, 3, 3, false, false},
+        {"bloqueo mutuo", {isc_deadlock}, 1, 3, 2, false, false},
+        {"conexión perdida", {isc_network_error, isc_net_read_err}, 1, 3, 2, false, true},
+        {"demasiados conflictos", {isc_lock_conflict}, 5, 3, 3, true, false},
+        {"otro error", {isc_no_priv}, 1, 3, 1, true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Conexion propia = Conexion::abre(parametros());
+        const auto original = propia.impl();
+        int ejecuciones = 0;
+        bool otra = false;
+        auto trabajo = [&](const Conexion& x) {
+            ++ejecuciones;
+            otra = x.impl() != original;
+            Transaccion tr(x);
+            Consulta(tr, QStringLiteral("Select 1 From Rdb$Database")).primera();
+            if (ejecuciones <= c.fallas)
+                throw ErrorBD(QStringLiteral("falla de prueba"), -913, c.codigos);
+            tr.commit();
+        };
+        if (c.lanza)
+            EXPECT_THROW(reintenta(propia, trabajo, c.intentos), ErrorBD);
+        else
+            EXPECT_NO_THROW(reintenta(propia, trabajo, c.intentos));
+        EXPECT_EQ(ejecuciones, c.ejecuciones);
+        EXPECT_EQ(otra, c.nuevaConexion);
+        EXPECT_TRUE(propia.activa());
+    }
 }
 
 TEST_P(CapaBD, generadores)

@@ -21,6 +21,7 @@ const Interfaz kInterfaces[] = {
     {"P_REGISTRA_ASISTENCIA", 7, 8},
     {"P_R_ASISTENCIA", 12, 0},
     {"P_GUARDA_CHECADA", 6, 0},
+    {"P_TURNO_DEL_EMPLEADO", 1, 0},
     {"P_AVISO", 2, 1},
     {"P_INIT_DIA", 2, 2},
     {"P_AGREGA_DIA", 9, 1},
@@ -102,7 +103,7 @@ QStringList parametros(const Conexion& cx, const QString& procedimiento, int tip
 
 } // namespace
 
-TEST(ScriptDeProcedimientos, CreaLos32YLuegoLosAltera)
+TEST(ScriptDeProcedimientos, CreaTodosYLuegoLosAltera)
 {
     const QStringList nombres = nombresDeProcedimientos();
     QStringList esperados;
@@ -116,17 +117,18 @@ TEST(ScriptDeProcedimientos, CreaLos32YLuegoLosAltera)
 
     const QString script = scriptDeProcedimientos();
     // Each statement ends with "^" alone on its last line.
-    EXPECT_EQ(script.count(u'^'), 64);
-    EXPECT_EQ(script.split(u'\n').count(QStringLiteral("^")), 64);
+    const int n = static_cast<int>(std::size(kInterfaces));
+    EXPECT_EQ(script.count(u'^'), 2 * n);
+    EXPECT_EQ(script.split(u'\n').count(QStringLiteral("^")), 2 * n);
 
     const QStringList piezas = piezasDelScript(script);
-    ASSERT_EQ(piezas.size(), 64);
-    for (int i = 0; i < 32; ++i) {
+    ASSERT_EQ(piezas.size(), 2 * n);
+    for (int i = 0; i < n; ++i) {
         EXPECT_TRUE(piezas[i].startsWith(QStringLiteral("Create Procedure ") + nombres[i] + u' '))
             << piezas[i].toStdString();
         EXPECT_TRUE(piezas[i].endsWith(QStringLiteral("As\nBegin\n  Suspend;\nEnd"))) << piezas[i].toStdString();
-        EXPECT_TRUE(piezas[32 + i].startsWith(QStringLiteral("Alter Procedure ") + nombres[i] + u' '))
-            << piezas[32 + i].toStdString();
+        EXPECT_TRUE(piezas[n + i].startsWith(QStringLiteral("Alter Procedure ") + nombres[i] + u' '))
+            << piezas[n + i].toStdString();
     }
 }
 
@@ -156,7 +158,7 @@ protected:
     }
 };
 
-TEST_F(InstalaMotor, DejaLos32ProcedimientosConSusInterfacesYLaVista)
+TEST_F(InstalaMotor, DejaLosProcedimientosConSusInterfacesYLaVista)
 {
     ASSERT_FALSE(existeProcedimiento(cx, QStringLiteral("PROCTICKETS")));
     instalaProcedimientos(cx);
