@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <initializer_list>
+
 namespace {
 
 ColumnaDeVista columna(const char* campo, const char* titulo, TipoCampo tipo, unsigned longitud = 0,
@@ -88,7 +90,12 @@ protected:
     TRejillaDeDatos rejilla;
 };
 
-const char* const kInicioHTML = R"(<html>
+// The head of an HTML export up to its header row, in the file's own
+// form (Windows-1252, CR LF), for a title and the column captions as
+// written there.
+QByteArray inicioHTML(const char* titulo, std::initializer_list<const char*> titulos)
+{
+    QByteArray r = comoWindows(R"(<html>
  <head>
   <meta http-equiv="Content-Type" content="text/html; charset=windows-1252">
   <title>Chelvo 2.5</title>
@@ -106,17 +113,22 @@ const char* const kInicioHTML = R"(<html>
   </TABLE>
   <TABLE align=center WIDTH="100%" bgcolor="#FFFF92">
     <TR>
-      <TD align=center ><FONT SIZE=5>     Nómina &amp; &lt;Semana&gt;     </FONT></TD>
-    </TR>
+)");
+    r += comoWindows((QByteArray("      <TD align=center ><FONT SIZE=5>     ") + titulo + "     </FONT></TD>\n").constData());
+    r += comoWindows(R"(    </TR>
   </TABLE>
   <TABLE align=center BORDER WIDTH="100%" bgcolor="#FFFFFF">
     <TR>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>Nombre</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>Clave</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>Entrada</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>Salario &quot;diario&quot;</FONT></TH>
-    </TR>
-)";
+)");
+    for (const char* t : titulos)
+        r += comoWindows(
+            (QByteArray("      <TH bgcolor=\"#92C8FF\" align=center ><FONT SIZE=3>") + t + "</FONT></TH>\n").constData());
+    r += comoWindows("    </TR>\n");
+    return r;
+}
+
+const QByteArray kInicioHTML = inicioHTML("Nómina &amp; &lt;Semana&gt;",
+                                          {"Nombre", "Clave", "Entrada", "Salario &quot;diario&quot;"});
 
 const char* const kFinHTML = R"(  </TABLE>
  </body>
@@ -142,7 +154,7 @@ TEST_F(Exportar, htmlByteAByte)
       <TD align=right >0.00</TD>
     </TR>
 )";
-    EXPECT_EQ(lee(ruta("a.html")), comoWindows(kInicioHTML) + comoWindows(filas) + comoWindows(kFinHTML));
+    EXPECT_EQ(lee(ruta("a.html")), kInicioHTML + comoWindows(filas) + comoWindows(kFinHTML));
 }
 
 TEST_F(Exportar, txtByteAByte)
@@ -164,7 +176,7 @@ TEST_F(Exportar, resultadoVacioDaArchivosCompletos)
 {
     fuente.removeRows(0, fuente.rowCount());
     ASSERT_EQ(EscribeHTML(rejilla, kTitulo, ruta("v.html"), kAhora), QString());
-    EXPECT_EQ(lee(ruta("v.html")), comoWindows(kInicioHTML) + comoWindows(kFinHTML));
+    EXPECT_EQ(lee(ruta("v.html")), kInicioHTML + comoWindows(kFinHTML));
     ASSERT_EQ(EscribeTXT(rejilla, QStringLiteral("Vacío"), ruta("v.txt"), kAhora), QString());
     EXPECT_EQ(lee(ruta("v.txt")), QByteArray("Chelvo Ver. 2.5\r\nFecha y Hora: 16/12/2026 07:05:09\r\nVac\xEDo\r\n\r\n"
                                              "NOMBRE                         CLAVE          ENTRADA                  "
@@ -373,38 +385,10 @@ TEST_F(ExportarConsultaVacia, cuatroArchivosConSusEncabezados)
     ASSERT_EQ(rejilla.modelo()->rowCount(), 0);
 
     ASSERT_EQ(EscribeHTML(rejilla, QStringLiteral("Bitácora"), ruta("v.html"), kAhora), QString());
-    EXPECT_EQ(lee(ruta("v.html")), comoWindows(R"(<html>
- <head>
-  <meta http-equiv="Content-Type" content="text/html; charset=windows-1252">
-  <title>Chelvo 2.5</title>
- </head>
- <body bgcolor="#C0C0C0">
-  <TABLE align=center WIDTH="100%" bgcolor="#C0C0C0">
-    <TR>
-      <TD align=left ><FONT SIZE=2>Chelvo Ver. 2.5</FONT></TD>
-    </TR>
-  </TABLE>
-  <TABLE align=center WIDTH="100%" bgcolor="#C8FFC8">
-    <TR>
-      <TD align=left ><FONT SIZE=4>Fecha y Hora 16/12/2026 07:05:09</FONT></TD>
-    </TR>
-  </TABLE>
-  <TABLE align=center WIDTH="100%" bgcolor="#FFFF92">
-    <TR>
-      <TD align=center ><FONT SIZE=5>     Bitácora     </FONT></TD>
-    </TR>
-  </TABLE>
-  <TABLE align=center BORDER WIDTH="100%" bgcolor="#FFFFFF">
-    <TR>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>NUMBITACORA</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>USERNAME</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>FECHA</FONT></TH>
-      <TH bgcolor="#92C8FF" align=center ><FONT SIZE=3>REFERENCIA</FONT></TH>
-    </TR>
-  </TABLE>
- </body>
-</html>
-)").replace("\xC3\xA1", "\xE1"));
+    EXPECT_EQ(lee(ruta("v.html")),
+              inicioHTML("Bitácora", {"NUMBITACORA", "USERNAME", "FECHA", "REFERENCIA"})
+                      .replace("\xC3\xA1", "\xE1") +
+                  comoWindows(kFinHTML));
 
     ASSERT_EQ(EscribeTXT(rejilla, QStringLiteral("Bitácora"), ruta("v.txt"), kAhora), QString());
     EXPECT_EQ(lee(ruta("v.txt")),
