@@ -362,6 +362,8 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
             return 1;
         }
         act.parteB(programa);
+        for (const QString& linea : act.informe())
+            out << linea << "\n";
         out << "Se actualizó a la versión " << programa << "\n";
         return 0;
     } catch (const ErrorBD& error) {

@@ -108,9 +108,14 @@ QStringList diferenciasDeEsquema(const Conexion& cx)
         return s;
     };
     const QSet<QString> indices = nombres(QStringLiteral("Select Rdb$Index_Name From Rdb$Indices"));
-    for (const IndiceEsquema& i : e.indices())
+    const QSet<QString> unicos =
+        nombres(QStringLiteral("Select Rdb$Index_Name From Rdb$Indices Where Coalesce(Rdb$Unique_Flag, 0) = 1"));
+    for (const IndiceEsquema& i : e.indices()) {
         if (!indices.contains(i.nombre.toUpper()))
             r << QStringLiteral("Falta el índice %1 de la tabla %2").arg(i.nombre, i.tabla);
+        else if (i.unico && !unicos.contains(i.nombre.toUpper()))
+            r << QStringLiteral("El índice %1 de la tabla %2 debe ser único y no lo es").arg(i.nombre, i.tabla);
+    }
     const QSet<QString> generadores = nombres(QStringLiteral("Select Rdb$Generator_Name From Rdb$Generators"));
     for (const QString& g : e.generadores())
         if (!generadores.contains(g.toUpper()))
