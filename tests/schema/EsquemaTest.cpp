@@ -1,5 +1,6 @@
 #include "app/Actualizacion.h"
 #include "db/Consulta.h"
+#include "engine/Instalador.h"
 #include "schema/Esquema.h"
 #include "schema/Verificacion.h"
 #include "support/BaseDePrueba.h"
@@ -234,6 +235,7 @@ TEST_F(Empresa, verificarEncuentraLoQueFalta)
     const QStringList d = diferenciasDeEsquema(cx);
     for (const char* esperado : {"Falta el índice ID_Checadas de la tabla Checadas",
                                  "El índice ASID_Checadas de la tabla ASChecadas debe ser único y no lo es",
+                                 "Falta el procedimiento P_REGISTRA_ASISTENCIA", "Falta la vista V_GENERAL_DE_ASISTENCIA",
                                  "Falta la columna Empleados.RecesoDuracion",
                                  "La columna Puestos.DescripcionPuesto es VARCHAR(120) y debe ser VARCHAR(100)",
                                  "Falta la tabla Recesos", "Falta el generador NumChecada",
@@ -274,6 +276,48 @@ TEST_F(Empresa, mismaChecadaDosVecesLaRechazaElIndiceUnico)
             EXPECT_TRUE(e.mensaje().contains(QString::fromLatin1(c.indice))) << e.mensaje().toStdString();
         }
         EXPECT_NO_THROW(ejecuta(QString::fromLatin1(c.distinta))) << c.distinta;
+    }
+}
+
+// What the installer's first pass leaves, or an operator's emptied copy,
+// counts as a procedure without a body; the engine's own bodies never do.
+TEST_F(Empresa, verificarEncuentraElMotorIncompleto)
+{
+    const QString procedimiento = QStringLiteral("P_CALCULA_DIA");
+    QString stub;
+    for (const QString& pieza : piezasDelScript(scriptDeProcedimientos()))
+        if (pieza.startsWith(QStringLiteral("Create Procedure ") + procedimiento + u' ') ||
+            pieza.startsWith(QStringLiteral("Create Procedure ") + procedimiento + u'\n'))
+            stub = pieza;
+    ASSERT_FALSE(stub.isEmpty());
+    stub.replace(0, 6, QStringLiteral("Alter"));
+    Transaccion tr(cx);
+    Consulta(tr, stub, Consulta::SinParametros).ejecuta();
+    // Nothing inside the database calls it.
+    Consulta(tr, QStringLiteral("Drop Procedure P_R_ASISTENCIA"), Consulta::SinParametros).ejecuta();
+    // The last thing crear writes.
+    Consulta(tr, QStringLiteral("Delete From Empresa")).ejecuta();
+    tr.commit();
+    QStringList d = diferenciasDeEsquema(cx);
+    d.sort();
+    EXPECT_EQ(d, (QStringList{"Falta el procedimiento P_R_ASISTENCIA", "La tabla Empresa no tiene su registro",
+                              "Procedimiento sin cuerpo: P_CALCULA_DIA"}));
+}
+
+TEST(EsquemaComoDatos, cuerposVacios)
+{
+    for (const char* vacio : {"Begin\n  Suspend;\nEnd", "BEGIN SUSPEND; END", "begin end", "Begin\n  Exit;\nEnd",
+                              "Begin /* nada */ Suspend; End", "-- nada\nBegin End", ""})
+        EXPECT_TRUE(esCuerpoVacio(QString::fromLatin1(vacio))) << vacio;
+    for (const char* lleno : {"Begin X = 1; Suspend; End", "Declare Variable X Integer;\nBegin\n  Suspend;\nEnd"})
+        EXPECT_FALSE(esCuerpoVacio(QString::fromLatin1(lleno))) << lleno;
+    // The second half of the script alters every procedure to its real body.
+    const QStringList piezas = piezasDelScript(scriptDeProcedimientos());
+    ASSERT_EQ(piezas.size(), 64);
+    for (int i = 32; i < 64; ++i) {
+        const QString cuerpo = piezas[i].section(QStringLiteral("\nAs\n"), 1);
+        EXPECT_FALSE(cuerpo.isEmpty()) << piezas[i].left(60).toStdString();
+        EXPECT_FALSE(esCuerpoVacio(cuerpo)) << piezas[i].left(60).toStdString();
     }
 }
 
