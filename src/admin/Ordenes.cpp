@@ -270,10 +270,10 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
         out << paso << "\n";
         out.flush();
     };
-    const std::function<void(const Conexion&)> despues = [&](const Conexion& cx) {
-        avance(QStringLiteral("Procedimientos y vista de asistencia"));
-        Actualizacion(cx).instalaMotor();
-        if (demo) {
+    const std::function<void(const Conexion&)> motor = [](const Conexion& cx) { Actualizacion(cx).instalaMotor(); };
+    std::function<void(const Conexion&)> despues;
+    if (demo) {
+        despues = [&](const Conexion& cx) {
             // The server's today: the engine dates what it does by it too.
             QDate hoy;
             {
@@ -286,10 +286,10 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
             generaDiasDemo(cx, hoy);
             avance(QStringLiteral("Checadas e incidencias de demostración"));
             registraHistoriaDemo(cx, hoy);
-        }
-    };
+        };
+    }
     try {
-        creaEmpresa(conexionDe(a), e, avance, despues);
+        creaEmpresa(conexionDe(a), e, avance, motor, despues);
     } catch (const ErrorBD& error) {
         err << QString(error.mensaje()).replace(QStringLiteral("\r"), QStringLiteral("\n")) << "\n";
         return 1;
@@ -362,6 +362,8 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
             return 1;
         }
         act.parteB(programa);
+        for (const QString& linea : act.informe())
+            out << linea << "\n";
         out << "Se actualizó a la versión " << programa << "\n";
         return 0;
     } catch (const ErrorBD& error) {

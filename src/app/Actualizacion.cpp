@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 const char* const kProcedimientosEnOrden[] = {
@@ -312,6 +314,8 @@ void Actualizacion::parteB(const QString& versionPrograma)
     ActualizaVarios();
     ActualizaClavesCortas();
     DropProcedimientos();
+    // With the engine gone no plan holds the indexes it recreates.
+    ActualizaIndicesUnicos();
     DropFunciones();
     ActualizaView();
     ActualizaProcedimientos();
@@ -447,10 +451,14 @@ void Actualizacion::ActualizaVarios()
         concedeATodos(QStringLiteral("ALL"), QStringLiteral("V_GENERAL_DE_ASISTENCIA"));
     }
 
+    // Unique indexes (ID_Checadas) wait for ActualizaIndicesUnicos, which
+    // folds duplicates first.
     for (const char* i : {"ID_IncidenciasFechaIncidencia", "ID_IncidenciasClaveIncidencia", "ID_IncidenciasClaveEmpleado",
-                          "ID_Recesos", "ID_Checadas"})
-        if (!existeIndice(QString::fromLatin1(i)))
-            CreaEstructura(Esquema::instancia().indice(QString::fromLatin1(i))->sqlCrear(), true);
+                          "ID_Recesos", "ID_Checadas"}) {
+        const IndiceEsquema* indice = Esquema::instancia().indice(QString::fromLatin1(i));
+        if (!indice->unico && !existeIndice(indice->nombre))
+            CreaEstructura(indice->sqlCrear(), true);
+    }
 }
 
 void Actualizacion::ActualizaClavesCortas()
@@ -532,6 +540,78 @@ void Actualizacion::ActualizaProcedimientos()
     for (const QString& p : procedimientosPropios())
         if (esIdentificador(p))
             concedeATodos(QStringLiteral("EXECUTE"), p, static_cast<int>(Concesion::Objeto::Procedimiento));
+}
+
+bool Actualizacion::esIndiceUnico(const QString& nombre)
+{
+    return cuenta(QStringLiteral("Select Count(*) From Rdb$Indices Where Rdb$Index_Name = :Nombre "
+                                 "And Coalesce(Rdb$Unique_Flag, 0) = 1"),
+                  nombre) > 0;
+}
+
+void Actualizacion::ActualizaIndicesUnicos()
+{
+    // The same employee and instant are never stored twice: older databases
+    // may hold such twins, which are folded into one row before the index
+    // that forbids them is (re)built.
+    for (const IndiceEsquema& i : Esquema::instancia().indices()) {
+        if (!i.unico || !existeTabla(i.tabla) || esIndiceUnico(i.nombre))
+            continue;
+        const TablaEsquema* t = Esquema::instancia().tabla(i.tabla);
+        const int n = fundeDuplicados(i, t->llave);
+        if (n > 0) {
+            fusionadas_ += n;
+            informe_ << QStringLiteral("Checadas duplicadas fusionadas en %1: %2").arg(i.tabla).arg(n);
+        }
+        if (existeIndice(i.nombre))
+            CreaEstructura(QStringLiteral("Drop Index ") + i.nombre, true);
+        CreaEstructura(i.sqlCrear(), true);
+    }
+}
+
+int Actualizacion::fundeDuplicados(const IndiceEsquema& indice, const QString& llave)
+{
+    // Which twin survives: in Checadas the one whose type fills the slot of
+    // an attendance row punched at that instant (the row the day refers
+    // to), otherwise, and in every other table, the highest number.
+    QString preferida = QStringLiteral("0");
+    if (indice.tabla.compare(QStringLiteral("Checadas"), Qt::CaseInsensitive) == 0 &&
+        existeTabla(QStringLiteral("Asistencia")))
+        preferida = QStringLiteral(
+            "Case When Exists (Select 1 From Asistencia a Where a.ClaveEmpleado = c.ClaveEmpleado And ("
+            "(c.TipoChecada In (1, 200) And a.StatusEntrada = 'S' And a.RegistroEntrada = c.Fecha) Or "
+            "(c.TipoChecada = 2 And a.StatusEntradaComida = 'S' And a.RegistroEntradaComida = c.Fecha) Or "
+            "(c.TipoChecada = 4 And a.StatusSalidaComida = 'S' And a.RegistroSalidaComida = c.Fecha) Or "
+            "(c.TipoChecada In (3, 201) And a.StatusSalida = 'S' And a.RegistroSalida = c.Fecha))) "
+            "Then 1 Else 0 End");
+    QStringList iguales;
+    for (const QString& c : indice.columnas)
+        iguales << QStringLiteral("d.%1 = c.%1").arg(c);
+    // Every row that has a twin, named by its group's lowest number, the
+    // survivor first within its group.
+    const QString sql = QStringLiteral("Select (Select Min(d.%1) From %2 d Where %3), c.%1, %4 From %2 c "
+                                       "Where Exists (Select 1 From %2 d Where %3 And d.%1 <> c.%1) "
+                                       "Order By 1, 3 Desc, 2 Desc")
+                            .arg(llave, indice.tabla, iguales.join(QStringLiteral(" And ")), preferida);
+    QList<qint64> sobran;
+    {
+        Transaccion tr(cx_, ModoTransaccion::SoloLectura);
+        std::optional<qint64> anterior;
+        for (const Fila& f : Consulta(tr, sql, Consulta::SinParametros).filas()) {
+            if (f[0].toLongLong() == anterior)
+                sobran << f[1].toLongLong();
+            anterior = f[0].toLongLong();
+        }
+    }
+    if (sobran.isEmpty())
+        return 0;
+    Transaccion tr(cx_);
+    Consulta borra(tr, QStringLiteral("Delete From %1 Where %2 = :Llave").arg(indice.tabla, llave));
+    for (qint64 n : sobran)
+        borra.param(QStringLiteral("Llave"), n).ejecuta();
+    tr.commit();
+    ++sentencias_;
+    return static_cast<int>(sobran.size());
 }
 
 void Actualizacion::ActualizaVersion(const QString& version)

@@ -2,6 +2,7 @@
 
 #include "db/Conexion.h"
 #include "db/Valor.h"
+#include "schema/Esquema.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,11 @@ public:
 
     // Statements that changed something (for tests: a current database runs none).
     int sentenciasEjecutadas() const { return sentencias_; }
+    // What the upgrade did to the data, one Spanish line each (the
+    // duplicate punches it folded); empty when it touched no row.
+    const QStringList& informe() const { return informe_; }
+    // Rows removed by folding duplicates before an index became unique.
+    int filasFusionadas() const { return fusionadas_; }
 
     // The small operations the steps use.
     void CreaEstructura(const QString& sql, bool sinParametros = false);
@@ -69,11 +75,16 @@ private:
     void DropFunciones();
     void ActualizaView();
     void ActualizaProcedimientos();
+    void ActualizaIndicesUnicos();
+    int fundeDuplicados(const IndiceEsquema& indice, const QString& llave);
+    bool esIndiceUnico(const QString& nombre);
     void ActualizaVersion(const QString& version);
     void ActualizaTipoChecada();
 
     Conexion cx_;
     int sentencias_ = 0;
+    int fusionadas_ = 0;
+    QStringList informe_;
 };
 
 // The column text AddField adds for a type code of the data-access layer.

@@ -49,7 +49,10 @@ QString cifra(const QString& clave)
 std::function<void(TMainForm&)>& TfrmPassword::actualizacionDeEsquema()
 {
     static std::function<void(TMainForm&)> f = [](TMainForm& main) {
-        Actualizacion(main.conexion()).parteB(main.panel(3)->text().mid(8, 6).trimmed());
+        Actualizacion a(main.conexion());
+        a.parteB(main.panel(3)->text().mid(8, 6).trimmed());
+        if (!a.informe().isEmpty())
+            informa(&main, a.informe().join(QStringLiteral("\r")));
     };
     return f;
 }

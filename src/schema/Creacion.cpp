@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace {
 
@@ -97,38 +100,79 @@ void insertaEmpresa(const Conexion& cx, const EmpresaNueva& e)
 }
 
 void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance,
+                 const std::function<void(const Conexion&)>& motor,
                  const std::function<void(const Conexion&)>& despues)
 {
+    auto aviso = [&](const QString& t) {
+        if (avance)
+            avance(t);
+    };
     const bool embebida = p.servidor.trimmed().isEmpty();
+    ParametrosConexion enObra = p;
     if (embebida) {
         const QFileInfo archivo(p.baseDeDatos);
         if (archivo.exists())
             throw ErrorBD(QStringLiteral("El archivo %1 ya existe; no se sobrescribe").arg(p.baseDeDatos));
         if (!archivo.absoluteDir().exists())
             throw ErrorBD(QStringLiteral("No existe la carpeta %1").arg(archivo.absolutePath()));
+        // Same folder, so the final rename stays on one file system.
+        do {
+            enObra.baseDeDatos = archivo.absoluteDir().filePath(
+                QStringLiteral(".%1.%2.creando").arg(archivo.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                             QLatin1Char('0')));
+        } while (QFileInfo::exists(enObra.baseDeDatos));
     }
     Conexion cx;
     try {
-        cx = Conexion::crea(p);
+        cx = Conexion::crea(enObra);
     } catch (const ErrorBD& error) {
+        if (!embebida && (error.errorDelSistema() == EEXIST || error.mensaje().contains(QStringLiteral("File exists"))))
+            throw ErrorBD(QStringLiteral("El archivo %1 ya existe en el servidor %2; no se sobrescribe")
+                              .arg(p.baseDeDatos, p.servidor.trimmed()),
+                          error.sqlcode(), error.codigos(), error.sqlstate(), error.errorDelSistema());
         throw ErrorBD(QStringLiteral("No se pudo crear la base de datos %1\r\r%2").arg(p.baseDeDatos, error.mensaje()),
-                      error.sqlcode(), error.codigos(), error.sqlstate());
+                      error.sqlcode(), error.codigos(), error.sqlstate(), error.errorDelSistema());
     }
+    // Nothing half-built is left behind.
+    auto limpia = [&] {
+        if (cx.activa()) {
+            try {
+                cx.eliminaBaseDeDatos();
+                return;
+            } catch (const ErrorBD&) {
+                cx.cierra();
+            }
+        }
+        if (embebida)
+            QFile::remove(enObra.baseDeDatos);
+    };
     try {
         aplicaEsquema(cx, avance);
+        if (motor) {
+            aviso(QStringLiteral("Procedimientos y vista de asistencia"));
+            motor(cx);
+        }
+        // Last of the structure: its presence is what makes a company.
+        aviso(QStringLiteral("Datos de la empresa"));
         insertaEmpresa(cx, e);
         if (despues)
             despues(cx);
     } catch (const ErrorBD& error) {
-        // Nothing half-built is left behind.
-        try {
-            cx.eliminaBaseDeDatos();
-        } catch (const ErrorBD&) {
-            cx.cierra();
-            if (embebida)
-                QFile::remove(p.baseDeDatos);
-        }
+        limpia();
         throw ErrorBD(QStringLiteral("Error al actualizar los datos\r\r%1").arg(error.mensaje()), error.sqlcode(),
                       error.codigos(), error.sqlstate());
+    } catch (...) {
+        limpia();
+        throw;
+    }
+    if (embebida) {
+        cx.cierra();
+        // QFile::rename never replaces an existing file.
+        if (!QFile::rename(enObra.baseDeDatos, p.baseDeDatos)) {
+            limpia();
+            throw ErrorBD(QFileInfo::exists(p.baseDeDatos)
+                              ? QStringLiteral("El archivo %1 ya existe; no se sobrescribe").arg(p.baseDeDatos)
+                              : QStringLiteral("No se pudo dar su nombre al archivo %1").arg(p.baseDeDatos));
+        }
     }
 }

@@ -21,8 +21,13 @@ void aplicaEsquema(const Conexion& cx, const AvisoDeAvance& avance = {});
 void insertaEmpresa(const Conexion& cx, const EmpresaNueva& e);
 
 // Creates a whole company database at p (embedded when the server is
-// blank), then runs `despues` on it (e.g. to load demonstration data).
-// Never overwrites an existing file; on any failure, `despues` included,
-// removes what it created and throws ErrorBD with the reason.
+// blank) in this order: the schema, `motor` (the engine's procedures and
+// view), the `Empresa` row, then `despues` (e.g. demonstration data). Until
+// the `Empresa` row is in, the database reads as incomplete; embedded, the
+// file is built under a temporary name in the same folder and only takes
+// its name when everything succeeded. Never overwrites an existing database;
+// on any failure, callbacks included, removes what it created and throws
+// ErrorBD with the reason. `avance` is told each step as it begins.
 void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const AvisoDeAvance& avance = {},
+                 const std::function<void(const Conexion&)>& motor = {},
                  const std::function<void(const Conexion&)>& despues = {});

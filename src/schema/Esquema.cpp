@@ -59,7 +59,8 @@ QString TablaEsquema::sqlCrear() const
 
 QString IndiceEsquema::sqlCrear() const
 {
-    return QStringLiteral("Create Index %1 On %2 (%3)").arg(nombre, tabla, columnas.join(QStringLiteral(", ")));
+    return QStringLiteral("Create %1Index %2 On %3 (%4)")
+        .arg(unico ? QStringLiteral("Unique ") : QString(), nombre, tabla, columnas.join(QStringLiteral(", ")));
 }
 
 const Esquema& Esquema::instancia()
@@ -85,7 +86,9 @@ Esquema::Esquema()
             tablas_.back().generadores << dato;
         } else if (t.startsWith(u"INDICE ")) {
             const QStringList c = dato.split(u'|');
-            indices_.push_back({c[0], c[1], c[2].split(u',')});
+            if (c.size() > 3 && c[3] != u"UNICO")
+                throw std::runtime_error("índice mal escrito en el esquema: " + t.toStdString());
+            indices_.push_back({c[0], c[1], c[2].split(u','), c.size() > 3});
         }
     }
     for (const QString& l : lineas(QStringLiteral(":/esquema/semillas.sql"))) {

@@ -30,6 +30,7 @@ struct IndiceEsquema {
     QString nombre;
     QString tabla;
     QStringList columnas;
+    bool unico = false;  // "UNICO" as a fourth field of its INDICE line
     QString sqlCrear() const;
 };
 

@@ -1,6 +1,7 @@
 #include "schema/Verificacion.h"
 
 #include "db/Consulta.h"
+#include "engine/Instalador.h"
 #include "schema/Esquema.h"
 
 #include <QHash>
@@ -44,6 +45,18 @@ QString tipoNormalizado(const QString& declarado)
     if (m.hasMatch())
         return QStringLiteral("%1(%2,%3)").arg(m.captured(1), m.captured(2), m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3));
     return t;
+}
+
+bool esCuerpoVacio(const QString& fuente)
+{
+    QString t = fuente;
+    static const QRegularExpression comentarios(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    t.remove(comentarios);
+    t.remove(QRegularExpression(QStringLiteral("\\s+")));
+    static const QRegularExpression vacio(QStringLiteral("^(BEGIN(SUSPEND;|EXIT;)?END;?)?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return vacio.match(t).hasMatch();
 }
 
 QStringList diferenciasDeEsquema(const Conexion& cx)
@@ -108,9 +121,14 @@ QStringList diferenciasDeEsquema(const Conexion& cx)
         return s;
     };
     const QSet<QString> indices = nombres(QStringLiteral("Select Rdb$Index_Name From Rdb$Indices"));
-    for (const IndiceEsquema& i : e.indices())
+    const QSet<QString> unicos =
+        nombres(QStringLiteral("Select Rdb$Index_Name From Rdb$Indices Where Coalesce(Rdb$Unique_Flag, 0) = 1"));
+    for (const IndiceEsquema& i : e.indices()) {
         if (!indices.contains(i.nombre.toUpper()))
             r << QStringLiteral("Falta el índice %1 de la tabla %2").arg(i.nombre, i.tabla);
+        else if (i.unico && !unicos.contains(i.nombre.toUpper()))
+            r << QStringLiteral("El índice %1 de la tabla %2 debe ser único y no lo es").arg(i.nombre, i.tabla);
+    }
     const QSet<QString> generadores = nombres(QStringLiteral("Select Rdb$Generator_Name From Rdb$Generators"));
     for (const QString& g : e.generadores())
         if (!generadores.contains(g.toUpper()))
@@ -128,6 +146,31 @@ QStringList diferenciasDeEsquema(const Conexion& cx)
         if (n < g.inserts.size())
             r << QStringLiteral("La tabla %1 tiene %2 de sus %3 registros iniciales").arg(g.tabla).arg(n).arg(g.inserts.size());
     }
+    // Built last by crear: without it the company is not finished.
+    if (tablas.contains(QStringLiteral("EMPRESA")) &&
+        Consulta(tr, QStringLiteral("Select Count(*) From Empresa")).primera().value()[0].toInt() == 0)
+        r << QStringLiteral("La tabla Empresa no tiene su registro");
+
+    // The engine: every procedure of the installer with a real body, and the view.
+    QHash<QString, QString> fuentes;
+    {
+        Consulta q(tr, QStringLiteral("Select Trim(Rdb$Procedure_Name), Rdb$Procedure_Source From Rdb$Procedures "
+                                      "Where Rdb$Package_Name Is Null"));
+        for (const Fila& f : q.filas())
+            fuentes.insert(f[0].toString().toUpper(), f[1].toString());
+    }
+    for (const QString& p : nombresDeProcedimientos()) {
+        const auto it = fuentes.constFind(p.toUpper());
+        if (it == fuentes.constEnd())
+            r << QStringLiteral("Falta el procedimiento %1").arg(p);
+        else if (esCuerpoVacio(*it))
+            r << QStringLiteral("Procedimiento sin cuerpo: %1").arg(p);
+    }
+    if (Consulta(tr, QStringLiteral("Select Count(*) From Rdb$Relations Where Rdb$Relation_Name = "
+                                    "'V_GENERAL_DE_ASISTENCIA' And Rdb$View_Blr Is Not Null"))
+            .primera().value()[0].toInt() == 0)
+        r << QStringLiteral("Falta la vista V_GENERAL_DE_ASISTENCIA");
+
     if (tablas.contains(QStringLiteral("DICCIONARIO"))) {
         const QSet<QString> filas = nombres(QStringLiteral("Select Upper(Trim(Tabla) || '.' || Trim(Campo)) From Diccionario"));
         int faltan = 0;

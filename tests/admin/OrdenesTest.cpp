@@ -1,6 +1,7 @@
 #include "admin/Orden.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
+#include "support/ServidorPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,32 @@ TEST(ChelvoAdmin, noSobrescribeUnArchivoExistente)
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("datos de otra empresa"));
+}
+
+// A second crear on the same path, embedded or over TCP, refuses in
+// Spanish and leaves the first company whole.
+TEST(ChelvoAdmin, segundaCreacionDiceQueYaExiste)
+{
+    ServidorPrueba& s = ServidorPrueba::instancia();
+    const QString enServidor = s.carpetaDatos() + QStringLiteral("/dos-veces.fdb");
+    const struct {
+        QStringList conexion;
+        QString texto;
+    } casos[] = {
+        {{rutaNueva(QStringLiteral("dos-veces.fdb"))},
+         QStringLiteral("El archivo %1 ya existe; no se sobrescribe\n").arg(rutaNueva(QStringLiteral("dos-veces.fdb")))},
+        {{enServidor, "--servidor", s.servidor(), "--clave", s.clave()},
+         QStringLiteral("El archivo %1 ya existe en el servidor %2; no se sobrescribe\n").arg(enServidor, s.servidor())},
+    };
+    for (const auto& c : casos) {
+        const ResultadoDeOrden primera = admin(QStringList{"crear"} + c.conexion);
+        ASSERT_EQ(primera.codigo, 0) << primera.errores.toStdString();
+        const ResultadoDeOrden segunda = admin(QStringList{"crear"} + c.conexion + QStringList{"--razon-social", "Otra"});
+        EXPECT_EQ(segunda.codigo, 1);
+        EXPECT_EQ(segunda.errores, c.texto);
+        const ResultadoDeOrden v = admin(QStringList{"verificar"} + c.conexion);
+        EXPECT_EQ(v.salida, QStringLiteral("El esquema está completo.\n")) << v.errores.toStdString();
+    }
 }
 
 TEST(ChelvoAdmin, fallaLimpioSinDejarNada)

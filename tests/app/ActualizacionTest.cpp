@@ -204,6 +204,113 @@ TEST_F(Actualiza, unaFallaDetieneLaParteBYNoCambiaLaVersion)
     EXPECT_EQ(version(), QStringLiteral("2.5.58"));
 }
 
+// An old database holds the same punch twice: the upgrade folds each group
+// into one row, makes the indexes unique and says how many rows went.
+class ChecadasRepetidas : public Actualiza {
+protected:
+    void SetUp() override
+    {
+        Actualiza::SetUp();
+        // Old databases: the engine of their time, plain indexes.
+        Actualizacion(cx).DropProcedimientos();
+        for (const char* sql : {"Drop Index ID_Checadas", "Create Index ID_Checadas On Checadas (ClaveEmpleado, Fecha)",
+                                "Drop Index ASID_Checadas", "Create Index ASID_Checadas On ASChecadas (ID, Fecha)"})
+            ejecuta(QString::fromLatin1(sql));
+        // Employee 1's day: the entry at 08:00 is filled (by punch 10, an
+        // entry), the exit at 17:00 is not.
+        ejecuta(QStringLiteral("Insert Into Asistencia (NumAsistencia, ClaveEmpleado, Entrada, RegistroEntrada, "
+                               "StatusEntrada, Salida, RegistroSalida, StatusSalida) Values (1, 1, '2026-03-02 08:00:00', "
+                               "'2026-03-02 08:00:00', 'S', '2026-03-02 17:00:00', '2026-03-02 17:00:00', 'N')"));
+        const struct {
+            int num, empleado;
+            const char* fecha;
+            int tipo;
+        } checadas[] = {
+            {10, 1, "2026-03-02 08:00:00", 1},  // the one the day refers to
+            {11, 1, "2026-03-02 08:00:00", 0}, {12, 1, "2026-03-02 08:00:00", 0},
+            {13, 1, "2026-03-02 08:00:01", 0},  // another instant
+            {20, 1, "2026-03-02 17:00:00", 3},  {21, 1, "2026-03-02 17:00:00", 3},  // no reference: the highest stays
+            {30, 2, "2026-03-02 08:00:00", 1},  // another employee
+        };
+        for (const auto& c : checadas)
+            ejecuta(QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada) "
+                                   "Values (%1, %2, '%3', %4)").arg(c.num).arg(c.empleado).arg(QString::fromLatin1(c.fecha)).arg(c.tipo));
+        for (const auto& [num, id] : {std::pair{5, 1}, std::pair{7, 1}, std::pair{6, 1}, std::pair{8, 2}})
+            ejecuta(QStringLiteral("Insert Into ASChecadas (NumChecada, ID, Fecha) Values (%1, %2, '2026-03-02 08:00:00')")
+                        .arg(num).arg(id));
+        ejecuta(QStringLiteral("Update Empresa Set Version = '2.5.58'"));
+        asistencia = dia();
+    }
+
+    QStringList numeros(const QString& tabla)
+    {
+        QStringList r;
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        for (const Fila& f : Consulta(tr, QStringLiteral("Select NumChecada From %1 Order By 1").arg(tabla)).filas())
+            r << f[0].toString();
+        return r;
+    }
+
+    QStringList dia()
+    {
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        QStringList r;
+        const Fila f = Consulta(tr, QStringLiteral("Select * From Asistencia")).primera().value();
+        for (int i = 0; i < f.size(); ++i)
+            r << f[i].toString();
+        return r;
+    }
+
+    int unicos()
+    {
+        return cuenta(QStringLiteral("Select Count(*) From Rdb$Indices Where Rdb$Index_Name In ('ID_CHECADAS', "
+                                     "'ASID_CHECADAS') And Rdb$Unique_Flag = 1"));
+    }
+
+    QStringList asistencia;
+};
+
+TEST_F(ChecadasRepetidas, laActualizacionLasFundeYHaceUnicosLosIndices)
+{
+    ASSERT_EQ(unicos(), 0);
+    Actualizacion a(cx);
+    a.parteB(QStringLiteral("2.5.60"));
+    EXPECT_EQ(numeros(QStringLiteral("Checadas")), (QStringList{"10", "13", "21", "30"}));
+    EXPECT_EQ(numeros(QStringLiteral("ASChecadas")), (QStringList{"7", "8"}));
+    EXPECT_EQ(a.filasFusionadas(), 5);
+    EXPECT_EQ(a.informe(), (QStringList{"Checadas duplicadas fusionadas en Checadas: 3",
+                                        "Checadas duplicadas fusionadas en ASChecadas: 2"}));
+    EXPECT_EQ(dia(), asistencia);
+    EXPECT_EQ(unicos(), 2);
+    EXPECT_EQ(diferenciasDeEsquema(cx), QStringList());
+    EXPECT_THROW(ejecuta(QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha) "
+                                        "Values (40, 1, '2026-03-02 08:00:00')")),
+                 ErrorBD);
+
+    // Once more, as if the version were still older: nothing to fold.
+    ejecuta(QStringLiteral("Update Empresa Set Version = '2.5.58'"));
+    Actualizacion otra(cx);
+    otra.parteB(QStringLiteral("2.5.60"));
+    EXPECT_EQ(otra.filasFusionadas(), 0);
+    EXPECT_EQ(otra.informe(), QStringList());
+    EXPECT_EQ(numeros(QStringLiteral("Checadas")), (QStringList{"10", "13", "21", "30"}));
+    EXPECT_EQ(numeros(QStringLiteral("ASChecadas")), (QStringList{"7", "8"}));
+    EXPECT_EQ(unicos(), 2);
+}
+
+TEST_F(ChecadasRepetidas, chelvoAdminActualizarDiceCuantasFundio)
+{
+    cx.cierra();
+    auto [c1, s1, e1] = corre({"actualizar", ruta});
+    EXPECT_EQ(c1, 0) << e1.toStdString();
+    EXPECT_EQ(s1, QStringLiteral("Checadas duplicadas fusionadas en Checadas: 3\n"
+                                 "Checadas duplicadas fusionadas en ASChecadas: 2\n"
+                                 "Se actualizó a la versión 2.5.60\n"));
+    cx = Conexion::abre(basesDePrueba::embebida(ruta));
+    EXPECT_EQ(numeros(QStringLiteral("Checadas")), (QStringList{"10", "13", "21", "30"}));
+    EXPECT_EQ(unicos(), 2);
+}
+
 TEST(Actualizacion, columnasPorCodigo)
 {
     const std::tuple<int, int, const char*> casos[] = {

@@ -427,7 +427,7 @@ TEST(CreaEmpresaConCarga, unaFallaDespuesDeCargarBorraLaBase)
     const QString ruta = basesDePrueba::carpeta() + QStringLiteral("/demo-fallida.fdb");
     bool cargo = false;
     try {
-        creaEmpresa(basesDePrueba::embebida(ruta), {QStringLiteral("Demo"), QStringLiteral("XAXX010101000"), 2}, {},
+        creaEmpresa(basesDePrueba::embebida(ruta), {QStringLiteral("Demo"), QStringLiteral("XAXX010101000"), 2}, {}, {},
                     [&](const Conexion& cx) {
                         llenaEmpresaDemo(cx, kHoy);
                         cargo = true;

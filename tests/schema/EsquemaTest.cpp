@@ -1,5 +1,6 @@
 #include "app/Actualizacion.h"
 #include "db/Consulta.h"
+#include "engine/Instalador.h"
 #include "schema/Esquema.h"
 #include "schema/Verificacion.h"
 #include "support/BaseDePrueba.h"
@@ -222,6 +223,9 @@ TEST_F(Empresa, verificarEncuentraLoQueFalta)
     // The view and the engine read the tables and columns changed below.
     Actualizacion(cx).DropProcedimientos();
     ejecuta(QStringLiteral("Drop Index ID_Checadas"));
+    // As older databases have it: the right columns, not unique.
+    ejecuta(QStringLiteral("Drop Index ASID_Checadas"));
+    ejecuta(QStringLiteral("Create Index ASID_Checadas On ASChecadas (ID, Fecha)"));
     ejecuta(QStringLiteral("Alter Table Empleados Drop RecesoDuracion"));
     ejecuta(QStringLiteral("Alter Table Puestos Alter DescripcionPuesto Type VarChar(120)"));
     ejecuta(QStringLiteral("Drop Table Recesos"));
@@ -230,6 +234,8 @@ TEST_F(Empresa, verificarEncuentraLoQueFalta)
     ejecuta(QStringLiteral("Delete From Diccionario Where Tabla = 'Asistencia'"));
     const QStringList d = diferenciasDeEsquema(cx);
     for (const char* esperado : {"Falta el índice ID_Checadas de la tabla Checadas",
+                                 "El índice ASID_Checadas de la tabla ASChecadas debe ser único y no lo es",
+                                 "Falta el procedimiento P_REGISTRA_ASISTENCIA", "Falta la vista V_GENERAL_DE_ASISTENCIA",
                                  "Falta la columna Empleados.RecesoDuracion",
                                  "La columna Puestos.DescripcionPuesto es VARCHAR(120) y debe ser VARCHAR(100)",
                                  "Falta la tabla Recesos", "Falta el generador NumChecada",
@@ -238,6 +244,81 @@ TEST_F(Empresa, verificarEncuentraLoQueFalta)
     EXPECT_TRUE(std::any_of(d.begin(), d.end(), [](const QString& s) {
         return s.startsWith(QStringLiteral("Faltan ")) && s.endsWith(QStringLiteral("registros del diccionario de datos"));
     }));
+}
+
+// The engine's rule, kept by the database itself: one punch per employee
+// and instant, in the punches and in the terminals' copy.
+TEST_F(Empresa, mismaChecadaDosVecesLaRechazaElIndiceUnico)
+{
+    struct Caso {
+        const char* primera;
+        const char* repetida;
+        const char* distinta;  // same employee, another instant, or another employee
+        const char* indice;
+    } casos[] = {
+        {"Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada) Values (1, 7, '2026-03-02 08:00:00', 1)",
+         "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada) Values (2, 7, '2026-03-02 08:00:00', 0)",
+         "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha) Values (3, 8, '2026-03-02 08:00:00')",
+         "ID_CHECADAS"},
+        {"Insert Into ASChecadas (NumChecada, ID, Fecha) Values (1, 7, '2026-03-02 08:00:00')",
+         "Insert Into ASChecadas (NumChecada, ID, Fecha, TipoChecada) Values (2, 7, '2026-03-02 08:00:00', 1)",
+         "Insert Into ASChecadas (NumChecada, ID, Fecha) Values (3, 7, '2026-03-02 08:00:01')",
+         "ASID_CHECADAS"},
+    };
+    for (const Caso& c : casos) {
+        ejecuta(QString::fromLatin1(c.primera));
+        try {
+            ejecuta(QString::fromLatin1(c.repetida));
+            ADD_FAILURE() << "se guardó dos veces: " << c.repetida;
+        } catch (const ErrorBD& e) {
+            // isc_no_dup: duplicate value in a unique index.
+            EXPECT_TRUE(e.tieneCodigo(335544349)) << e.mensaje().toStdString();
+            EXPECT_TRUE(e.mensaje().contains(QString::fromLatin1(c.indice))) << e.mensaje().toStdString();
+        }
+        EXPECT_NO_THROW(ejecuta(QString::fromLatin1(c.distinta))) << c.distinta;
+    }
+}
+
+// What the installer's first pass leaves, or an operator's emptied copy,
+// counts as a procedure without a body; the engine's own bodies never do.
+TEST_F(Empresa, verificarEncuentraElMotorIncompleto)
+{
+    const QString procedimiento = QStringLiteral("P_CALCULA_DIA");
+    QString stub;
+    for (const QString& pieza : piezasDelScript(scriptDeProcedimientos()))
+        if (pieza.startsWith(QStringLiteral("Create Procedure ") + procedimiento + u' ') ||
+            pieza.startsWith(QStringLiteral("Create Procedure ") + procedimiento + u'\n'))
+            stub = pieza;
+    ASSERT_FALSE(stub.isEmpty());
+    stub.replace(0, 6, QStringLiteral("Alter"));
+    Transaccion tr(cx);
+    Consulta(tr, stub, Consulta::SinParametros).ejecuta();
+    // Nothing inside the database calls it.
+    Consulta(tr, QStringLiteral("Drop Procedure P_R_ASISTENCIA"), Consulta::SinParametros).ejecuta();
+    // The last thing crear writes.
+    Consulta(tr, QStringLiteral("Delete From Empresa")).ejecuta();
+    tr.commit();
+    QStringList d = diferenciasDeEsquema(cx);
+    d.sort();
+    EXPECT_EQ(d, (QStringList{"Falta el procedimiento P_R_ASISTENCIA", "La tabla Empresa no tiene su registro",
+                              "Procedimiento sin cuerpo: P_CALCULA_DIA"}));
+}
+
+TEST(EsquemaComoDatos, cuerposVacios)
+{
+    for (const char* vacio : {"Begin\n  Suspend;\nEnd", "BEGIN SUSPEND; END", "begin end", "Begin\n  Exit;\nEnd",
+                              "Begin /* nada */ Suspend; End", "-- nada\nBegin End", ""})
+        EXPECT_TRUE(esCuerpoVacio(QString::fromLatin1(vacio))) << vacio;
+    for (const char* lleno : {"Begin X = 1; Suspend; End", "Declare Variable X Integer;\nBegin\n  Suspend;\nEnd"})
+        EXPECT_FALSE(esCuerpoVacio(QString::fromLatin1(lleno))) << lleno;
+    // The second half of the script alters every procedure to its real body.
+    const QStringList piezas = piezasDelScript(scriptDeProcedimientos());
+    ASSERT_EQ(piezas.size(), 64);
+    for (int i = 32; i < 64; ++i) {
+        const QString cuerpo = piezas[i].section(QStringLiteral("\nAs\n"), 1);
+        EXPECT_FALSE(cuerpo.isEmpty()) << piezas[i].left(60).toStdString();
+        EXPECT_FALSE(esCuerpoVacio(cuerpo)) << piezas[i].left(60).toStdString();
+    }
 }
 
 TEST(EsquemaComoDatos, cadaTablaTieneSuSentenciaYNombresValidos)
@@ -250,7 +331,14 @@ TEST(EsquemaComoDatos, cadaTablaTieneSuSentenciaYNombresValidos)
     EXPECT_EQ(asistencia->llave, QStringLiteral("NumAsistencia"));
     EXPECT_TRUE(asistencia->sqlCrear().startsWith(QStringLiteral("Create Table Asistencia (")));
     EXPECT_EQ(e.indice(QStringLiteral("id_checadas"))->sqlCrear(),
-              QStringLiteral("Create Index ID_Checadas On Checadas (ClaveEmpleado, Fecha)"));
+              QStringLiteral("Create Unique Index ID_Checadas On Checadas (ClaveEmpleado, Fecha)"));
+    EXPECT_EQ(e.indice(QStringLiteral("ID_Recesos"))->sqlCrear(),
+              QStringLiteral("Create Index ID_Recesos On Recesos (ClaveEmpleado, Fecha)"));
+    QStringList unicos;
+    for (const IndiceEsquema& i : e.indices())
+        if (i.unico)
+            unicos << i.nombre;
+    EXPECT_EQ(unicos, (QStringList{"ID_Checadas", "ASID_Checadas"}));
     const TablaEsquema* usuarios = e.tabla(QStringLiteral("ASUsuarios"));
     ASSERT_NE(usuarios, nullptr);
     EXPECT_NE(usuarios->columna(QStringLiteral("FotoHuella93")), nullptr);

@@ -80,7 +80,7 @@ QString copiaEmpresa(const QString& nombre)
 {
     static const QString plantilla = [] {
         const QString ruta = carpeta() + QStringLiteral("/empresa.fdb");
-        // As chelvo-admin crear makes it: schema, company row, procedures and view.
+        // As chelvo-admin crear makes it: schema, procedures and view, company row.
         creaEmpresa(embebida(ruta), {QStringLiteral("Compañía de Prueba, S.A. de C.V."), QStringLiteral("XAXX010101000"), 2},
                     {}, [](const Conexion& cx) { Actualizacion(cx).instalaMotor(); });
         return ruta;
