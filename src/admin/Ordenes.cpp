@@ -7,6 +7,8 @@
 #include "app/ListaEmpresas.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "masterdata/Festivos.h"
+#include "masterdata/Reanclaje.h"
 #include "platform/Cifrado.h"
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
@@ -15,6 +17,8 @@
 #include "schema/Creacion.h"
 #include "schema/Demo.h"
 #include "schema/Verificacion.h"
+#include "ui/ContextoDeVentana.h"
+#include "ui/Mensaje.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -42,6 +46,10 @@ const char* const kAyuda =
     "  actualizar RUTA  actualiza una base de datos de una versión anterior\n"
     "  checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\"\n"
     "                   registra una checada por el motor de asistencia\n"
+    "  festivos RUTA AÑO [--no-oficiales] [--no-aplicar]\n"
+    "                   registra los días festivos del año y regenera los días\n"
+    "  reanclar RUTA (--calendario N | --vacaciones N | --todos)\n"
+    "                   borra y vuelve a generar los días futuros de empleados\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -106,6 +114,57 @@ const QString kAyudaVerificar = QString::fromUtf8(
     "Termina con 0 si la base está completa y con 1 si no.\n"
     "\n"
     "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
+
+const QString kAyudaFestivos = QString::fromUtf8(
+    "Uso: chelvo-admin festivos RUTA AÑO [opciones]\n"
+    "\n"
+    "Hace lo que hace «Guardar» en la pestaña «Oficiales» de la ventana de días\n"
+    "festivos para ese año (1958 a 2200): registra cada día oficial por su fecha\n"
+    "(lo modifica si la fecha ya existe) y, como la casilla «Aplicar los cambios\n"
+    "a todos los empleados», borra los días de asistencia de hoy en adelante de\n"
+    "cada empleado activo con calendario y los vuelve a generar (60 días).\n"
+    "Hoy es la fecha del servidor. Muestra el mensaje final de la ventana.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion) + QString::fromUtf8(
+    "  --no-oficiales      los 14 días no oficiales del año, como «Seleccionar todo»\n"
+    "                      y «Guardar» en la pestaña «No Oficiales»\n"
+    "  --no-aplicar        no toca los días de asistencia de los empleados\n");
+
+const QString kAyudaReanclar = QString::fromUtf8(
+    "Uso: chelvo-admin reanclar RUTA (--calendario N | --vacaciones N | --todos) [opciones]\n"
+    "\n"
+    "Para los empleados activos con calendario de asistencia (los de un calendario\n"
+    "de asistencia, los de un calendario de vacaciones o todos) borra los días de\n"
+    "asistencia de hoy en adelante (de mañana si ya checó su entrada hoy), regresa\n"
+    "su apuntador de generación a hoy y genera 60 días, todo en una transacción,\n"
+    "como al guardar un calendario. Hoy es la fecha del servidor. Muestra cuántos\n"
+    "empleados se actualizaron.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion) + QString::fromUtf8(
+    "  --calendario N      los empleados del calendario de asistencia N\n"
+    "  --vacaciones N      los empleados del calendario de vacaciones N\n"
+    "  --todos             todos los empleados\n");
+
+// The windows' context for a command: the connection and the company's
+// activity-log switch, every right, no main window.
+class ContextoDeOrden : public ContextoDeVentana {
+public:
+    ContextoDeOrden(Conexion cx, const QString& usuario)
+    {
+        sesion_.cx = std::move(cx);
+        sesion_.UsuarioActual = usuario;
+        Transaccion tr(sesion_.cx, ModoTransaccion::SoloLectura);
+        if (auto f = Consulta(tr, QStringLiteral("Select Bitacora From Empresa")).primera())
+            sesion_.BitacoraActiva = (*f)[0].toInt();
+    }
+    TAcceso TraeAcceso(const QString& menu) const override
+    {
+        return {menu, false, true, true, true, true, -1};
+    }
+    void CalculaPeriodos(const QDateTime&) override {}
+    QWidget* abreOpcion(int) override { return nullptr; }
+    void Ayuda(const QString&) override {}
+};
 
 struct Argumentos {
     QString ruta;
@@ -461,6 +520,117 @@ int checar(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
+// RUTA and the other positionals, the flags without a value taken out,
+// and "--name value" pairs; any other shape is an error message.
+QString leePosicionales(QStringList args, const QStringList& banderas, const QStringList& validas, Argumentos& a,
+                        QStringList& posicionales, QStringList& puestas)
+{
+    for (const QString& b : banderas)
+        if (args.removeAll(QStringLiteral("--") + b) > 0)
+            puestas << b;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            a.ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (!validas.contains(nombre))
+                return QStringLiteral("Opción desconocida: %1").arg(x);
+            if (i + 1 >= args.size())
+                return QStringLiteral("Falta el valor de %1").arg(x);
+            a.opciones.insert(nombre, args[++i]);
+        } else {
+            posicionales << x;
+        }
+    }
+    if (!posicionales.isEmpty())
+        a.ruta = posicionales.first();
+    return {};
+}
+
+Conexion abreComoAdministrador(const Argumentos& a)
+{
+    ParametrosConexion p = conexionDe(a);
+    p.rol = QStringLiteral("Administrador");
+    return Conexion::abre(p);
+}
+
+int festivos(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    QStringList posicionales, banderas;
+    QString problema = leePosicionales(args, {"no-oficiales", "no-aplicar"}, {"servidor", "usuario", "clave"}, a,
+                                       posicionales, banderas);
+    if (problema.isEmpty() && !a.ayuda && posicionales.size() < 2)
+        problema = QStringLiteral("Faltan la ruta de la base de datos o el año");
+    if (problema.isEmpty() && !a.ayuda && posicionales.size() > 2)
+        problema = QStringLiteral("Sobra el argumento «%1»").arg(posicionales[2]);
+    if (const auto fin = ayudaOError(a, problema, kAyudaFestivos, out, err))
+        return *fin;
+    bool ok = false;
+    const int anio = posicionales[1].toInt(&ok);
+    if (!ok || anio < kPrimerAnioDeFestivos || anio > kUltimoAnioDeFestivos) {
+        err << QStringLiteral("El año debe estar entre %1 y %2: «%3»\n")
+                   .arg(kPrimerAnioDeFestivos)
+                   .arg(kUltimoAnioDeFestivos)
+                   .arg(posicionales[1]);
+        return 2;
+    }
+    const bool oficiales = !banderas.contains(QStringLiteral("no-oficiales"));
+    const bool aplicar = !banderas.contains(QStringLiteral("no-aplicar"));
+    RegistroDeMensajes mensajes;
+    try {
+        ContextoDeOrden ctx(abreComoAdministrador(a), conexionDe(a).usuario);
+        const QDate hoy = ctx.FechaServidor().date();
+        const int guardados = GuardaFestivos(ctx, oficiales ? festivosOficiales(anio) : festivosNoOficiales(anio),
+                                             oficiales ? QStringLiteral("S") : QStringLiteral("N"), aplicar, hoy);
+        out << MensajeDeFestivosGuardados(guardados, oficiales) << "\n";
+        return 0;
+    } catch (const ErrorBD& error) {
+        err << enLineas(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";
+        return 1;
+    }
+}
+
+int reanclar(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    QStringList posicionales, banderas;
+    QString problema = leePosicionales(args, {"todos"}, {"servidor", "usuario", "clave", "calendario", "vacaciones"}, a,
+                                       posicionales, banderas);
+    if (problema.isEmpty() && !a.ayuda && posicionales.isEmpty())
+        problema = QStringLiteral("Falta la ruta de la base de datos");
+    if (problema.isEmpty() && !a.ayuda && posicionales.size() > 1)
+        problema = QStringLiteral("Sobra el argumento «%1»").arg(posicionales[1]);
+    const int elegidas = static_cast<int>(banderas.size()) + (a.opciones.contains(QStringLiteral("calendario")) ? 1 : 0)
+        + (a.opciones.contains(QStringLiteral("vacaciones")) ? 1 : 0);
+    if (problema.isEmpty() && !a.ayuda && elegidas != 1)
+        problema = QStringLiteral("Indique uno de --calendario N, --vacaciones N o --todos");
+    EmpleadosAReanclar empleados = EmpleadosAReanclar::todos();
+    for (const char* n : {"calendario", "vacaciones"}) {
+        const QString nombre = QString::fromLatin1(n);
+        if (!problema.isEmpty() || !a.opciones.contains(nombre))
+            continue;
+        bool ok = false;
+        const int clave = a.opciones.value(nombre).toInt(&ok);
+        if (!ok)
+            problema = QStringLiteral("El valor de --%1 debe ser un número").arg(nombre);
+        empleados = nombre == u"calendario" ? EmpleadosAReanclar::delCalendario(clave) : EmpleadosAReanclar::deVacaciones(clave);
+    }
+    if (const auto fin = ayudaOError(a, problema, kAyudaReanclar, out, err))
+        return *fin;
+    RegistroDeMensajes mensajes;
+    try {
+        ContextoDeOrden ctx(abreComoAdministrador(a), conexionDe(a).usuario);
+        const int n = Reancla(ctx.conexion(), ctx.FechaServidor().date(), empleados);
+        out << "Empleados actualizados: " << n << "\n";
+        return 0;
+    } catch (const ErrorBD& error) {
+        err << enLineas(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -491,6 +661,10 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return actualizar(resto, out, err);
     if (orden == u"checar")
         return checar(resto, out, err);
+    if (orden == u"festivos")
+        return festivos(resto, out, err);
+    if (orden == u"reanclar")
+        return reanclar(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);

@@ -1,6 +1,7 @@
 #include "masterdata/Catalogos.h"
 
 #include "masterdata/CatalogoMiembros.h"
+#include "masterdata/Festivos.h"
 #include "ui/ContextoDeVentana.h"
 
 void registraVentanasDeCatalogos()
@@ -13,4 +14,5 @@ void registraVentanasDeCatalogos()
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
     }
+    registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
 }

@@ -330,6 +330,26 @@ std::vector<Festivo> festivosOficiales(int anio)
     return r;
 }
 
+std::vector<Festivo> festivosNoOficiales(int anio)
+{
+    return {
+        {QDate(anio, 1, 6), u8("Día de Reyes")},
+        {QDate(anio, 2, 2), u8("Día de la Candelaria")},
+        {QDate(anio, 2, 14), u8("Día del amor y la amistad")},
+        {QDate(anio, 2, 24), u8("Día de la bandera")},
+        {QDate(anio, 3, 18), u8("Expropiación Petrolera")},
+        {QDate(anio, 4, 30), u8("Día del niño")},
+        {QDate(anio, 5, 5), u8("Batalla de Puebla")},
+        {QDate(anio, 5, 10), u8("Día de la Madre")},
+        {QDate(anio, 5, 15), u8("Día del Maestro")},
+        {enesimoDia(anio, 6, Qt::Sunday, 2), u8("Día del Padre")},
+        {QDate(anio, 10, 12), u8("Descubrimiento de América")},
+        {QDate(anio, 11, 1), u8("Día de Muertos")},
+        {QDate(anio, 11, 2), u8("Día de Muertos")},
+        {QDate(anio, 12, 12), u8("Día de la Virgen de Guadalupe")},
+    };
+}
+
 void llenaEmpresaDemo(const Conexion& cx, const QDate& hoy)
 {
     if (!hoy.isValid())

@@ -15,6 +15,10 @@ struct Festivo {
 // new-company wizard proposes them (Monday holidays from 2006 on).
 std::vector<Festivo> festivosOficiales(int anio);
 
+// The 14 customary non-official days of one year, in calendar order, as the
+// holiday window proposes them.
+std::vector<Festivo> festivosNoOficiales(int anio);
+
 // Fills a new, empty company database with a small demonstration company:
 // departments, positions, a branch, a cost centre, four attendance calendars
 // (one a night shift), the official holidays of hoy's year, a vacation
