@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/Password.h"
 #include "db/Consulta.h"
+#include "engine/Instalador.h"
 #include "schema/Esquema.h"
 #include "schema/Verificacion.h"
 #include "support/BaseDePrueba.h"
@@ -50,7 +51,7 @@ TEST_F(Actualiza, unaBaseNuevaPasaLaParteASinCambios)
     const DatosDeLaEmpresa d = a.parteA();
     EXPECT_EQ(a.sentenciasEjecutadas(), 0);
     EXPECT_EQ(d.Version, QStringLiteral("2.5.60"));
-    EXPECT_EQ(procedimientos(), 32);
+    EXPECT_EQ(procedimientos(), static_cast<int>(nombresDeProcedimientos().size()));
     EXPECT_TRUE(a.ExisteView(QStringLiteral("v_general_de_asistencia")));
 }
 
@@ -62,7 +63,7 @@ TEST_F(Actualiza, sysdbaReinstalaElMotorYAnotaLaVersion)
     Actualizacion a(cx);
     a.parteB(QStringLiteral("2.5.60"));
     EXPECT_EQ(version(), QStringLiteral("2.5.60"));
-    EXPECT_EQ(procedimientos(), 32);
+    EXPECT_EQ(procedimientos(), static_cast<int>(nombresDeProcedimientos().size()));
     EXPECT_FALSE(a.ExisteProcedure(QStringLiteral("InitHastaElDia")));
     EXPECT_TRUE(a.ExisteView(QStringLiteral("V_GENERAL_DE_ASISTENCIA")));
     EXPECT_EQ(diferenciasDeEsquema(cx), QStringList());
@@ -134,7 +135,7 @@ TEST_F(Actualiza, unaBaseViejaRecuperaTodoEnUnAcceso)
     }
     EXPECT_EQ(faltantes, 5);
     EXPECT_EQ(version(), QStringLiteral("2.5.60"));
-    EXPECT_EQ(procedimientos(), 32);
+    EXPECT_EQ(procedimientos(), static_cast<int>(nombresDeProcedimientos().size()));
     EXPECT_FALSE(a.esSmallint(QStringLiteral("Tickets"), QStringLiteral("NumTicket")));
     EXPECT_TRUE(a.existeIndice(QStringLiteral("ID_TICKETS")));
     EXPECT_EQ(cuenta(QStringLiteral("Select Count(*) From CatalogoIncidencias Where DescripcionCorta = 'FXR'")), 1);

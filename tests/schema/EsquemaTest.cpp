@@ -313,8 +313,9 @@ TEST(EsquemaComoDatos, cuerposVacios)
         EXPECT_FALSE(esCuerpoVacio(QString::fromLatin1(lleno))) << lleno;
     // The second half of the script alters every procedure to its real body.
     const QStringList piezas = piezasDelScript(scriptDeProcedimientos());
-    ASSERT_EQ(piezas.size(), 64);
-    for (int i = 32; i < 64; ++i) {
+    const int n = static_cast<int>(nombresDeProcedimientos().size());
+    ASSERT_EQ(piezas.size(), 2 * n);
+    for (int i = n; i < 2 * n; ++i) {
         const QString cuerpo = piezas[i].section(QStringLiteral("\nAs\n"), 1);
         EXPECT_FALSE(cuerpo.isEmpty()) << piezas[i].left(60).toStdString();
         EXPECT_FALSE(esCuerpoVacio(cuerpo)) << piezas[i].left(60).toStdString();
