@@ -1,5 +1,6 @@
 #include "masterdata/Catalogos.h"
 
+#include "masterdata/CalendarioDeAsistencia.h"
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Festivos.h"
 #include "ui/ContextoDeVentana.h"
@@ -14,5 +15,6 @@ void registraVentanasDeCatalogos()
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
     }
+    registraVentana(17, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCalendarioDeAsistencia(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
 }
