@@ -4,6 +4,7 @@
 #include "masterdata/Reanclaje.h"
 #include "masterdata/RejillaDeCalendario.h"
 #include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -177,7 +178,11 @@ void TfrmCalendarioDeAsistencia::construyePanel()
     {
         divisor->setStretchFactor(0, 1);
         divisor->setStretchFactor(1, 0);
-        divisor->setSizes({ancho + 20, 140});
+        // The list's grouping legend wraps instead of holding the list wide.
+        if (auto* leyenda = lista()->findChild<QLabel*>(QStringLiteral("lblAgrupar")))
+            leyenda->setWordWrap(true);
+        divisor_ = divisor;
+        anchoDeRejilla_ = ancho + 20;
     }
 
     connect(seNumDias_, &QSpinBox::valueChanged, this, &TfrmCalendarioDeAsistencia::seNumDiasChange);
@@ -209,6 +214,16 @@ QLineEdit* TfrmCalendarioDeAsistencia::edDescripcionCalendario() const
 ModeloDeCalendario& TfrmCalendarioDeAsistencia::modelo()
 {
     return grid_->modelo();
+}
+
+void TfrmCalendarioDeAsistencia::showEvent(QShowEvent* e)
+{
+    TfrmCatalogo::showEvent(e);
+    // The grid needs the width more than the list beside it.
+    if (divisor_ && divisor_->sizes().value(0) < anchoDeRejilla_) {
+        const int total = divisor_->width();
+        divisor_->setSizes({std::min(anchoDeRejilla_, total - 160), 160});
+    }
 }
 
 void TfrmCalendarioDeAsistencia::muestraGenerales()

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QSpinBox;
+class QSplitter;
 class QTimeEdit;
 class TRejillaDeCalendario;
 
@@ -50,6 +51,7 @@ public:
 
 protected:
     void leeControles() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void construyePanel();
@@ -68,4 +70,6 @@ private:
     QSpinBox* seMinutosComida_ = nullptr;
     QCheckBox* cbAplicar_ = nullptr;
     GeneralesDeCalendario iniciales_;
+    QSplitter* divisor_ = nullptr;
+    int anchoDeRejilla_ = 0;
 };
