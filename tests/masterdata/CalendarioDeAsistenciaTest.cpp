@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -139,6 +142,33 @@ TEST_F(Calendario, rejillaPegaConLimitesNuncaCortaYSoloLecturaNoCambia)
     EXPECT_FALSE(g().pega(1, tol, QStringLiteral("5")));
     EXPECT_EQ(celda(1, Campo::ToleranciaEntrada), QStringLiteral("10"));
     EXPECT_FALSE(g().item(3, tol)->flags() & Qt::ItemIsEditable);
+}
+
+// What the keys do: Ctrl+X leaves the cell as it was, Ctrl+V pastes the
+// clipboard through the limits; a general control goes into working days.
+TEST_F(Calendario, tecladoYControlesGenerales)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    const int tol = g().columna(Campo::ToleranciaSalida);
+    g().setCurrentCell(2, tol);
+    g().setFocus();
+    QTest::keyClick(&g(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(celda(0, Campo::ToleranciaSalida), QStringLiteral("0"));
+    QApplication::clipboard()->setText(QStringLiteral("200"));
+    QTest::keyClick(&g(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(celda(0, Campo::ToleranciaSalida), QStringLiteral("180"));
+
+    w->seHorasLabor()->setFocus();
+    ASSERT_TRUE(w->seHorasLabor()->hasFocus());
+    w->seHorasLabor()->setValue(9);
+    EXPECT_EQ(celda(0, Campo::Horas), QStringLiteral("9"));
+    EXPECT_EQ(celda(0, Campo::Salida), QStringLiteral("17:00"));
+    EXPECT_EQ(celda(5, Campo::Horas), QStringLiteral("0"));
+    // Set by the program (no focus), the grid keeps its values.
+    g().setFocus();
+    w->seHorasLabor()->setValue(8);
+    EXPECT_EQ(celda(0, Campo::Horas), QStringLiteral("9"));
 }
 
 TEST_F(Calendario, guardaMaestroYDetalleEnElOrdenDeLaRejilla)
