@@ -2,6 +2,7 @@
 
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Festivos.h"
+#include "masterdata/Vacaciones.h"
 #include "ui/ContextoDeVentana.h"
 
 void registraVentanasDeCatalogos()
@@ -14,5 +15,6 @@ void registraVentanasDeCatalogos()
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
     }
+    registraVentana(18, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmVacaciones(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
 }
