@@ -3,6 +3,7 @@
 #include "masterdata/CalendarioDeAsistencia.h"
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Festivos.h"
+#include "masterdata/Vacaciones.h"
 #include "ui/ContextoDeVentana.h"
 
 void registraVentanasDeCatalogos()
@@ -16,5 +17,6 @@ void registraVentanasDeCatalogos()
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
     }
     registraVentana(17, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCalendarioDeAsistencia(ctx); });
+    registraVentana(18, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmVacaciones(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
 }
