@@ -230,9 +230,14 @@ QString textoDelMensaje(int codigo, int minutos, int retardos)
     }
 }
 
-// RUTA plus "--name value" pairs; any other shape is an error message.
-QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
+// RUTA and the other positionals, the flags without a value taken out,
+// and "--name value" pairs; any other shape is an error message.
+QString leePosicionales(QStringList args, const QStringList& banderas, const QStringList& validas, Argumentos& a,
+                        QStringList& posicionales, QStringList& puestas)
 {
+    for (const QString& b : banderas)
+        if (args.removeAll(QStringLiteral("--") + b) > 0)
+            puestas << b;
     for (int i = 0; i < args.size(); ++i) {
         const QString& x = args[i];
         if (x == u"--help" || x == u"-h") {
@@ -244,12 +249,24 @@ QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
             if (i + 1 >= args.size())
                 return QStringLiteral("Falta el valor de %1").arg(x);
             a.opciones.insert(nombre, args[++i]);
-        } else if (a.ruta.isEmpty()) {
-            a.ruta = x;
         } else {
-            return QStringLiteral("Sobra el argumento «%1»").arg(x);
+            posicionales << x;
         }
     }
+    if (!posicionales.isEmpty())
+        a.ruta = posicionales.first();
+    return {};
+}
+
+// RUTA plus "--name value" pairs; any other shape is an error message.
+QString lee(const QStringList& args, const QStringList& validas, Argumentos& a)
+{
+    QStringList posicionales, puestas;
+    const QString problema = leePosicionales(args, {}, validas, a, posicionales, puestas);
+    if (!problema.isEmpty())
+        return problema;
+    if (posicionales.size() > 1)
+        return QStringLiteral("Sobra el argumento «%1»").arg(posicionales[1]);
     if (!a.ayuda && a.ruta.trimmed().isEmpty())
         return QStringLiteral("Falta la ruta de la base de datos");
     return {};
@@ -518,34 +535,6 @@ int checar(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "Error: " << enLineas(error.mensaje()) << "\n";
         return 1;
     }
-}
-
-// RUTA and the other positionals, the flags without a value taken out,
-// and "--name value" pairs; any other shape is an error message.
-QString leePosicionales(QStringList args, const QStringList& banderas, const QStringList& validas, Argumentos& a,
-                        QStringList& posicionales, QStringList& puestas)
-{
-    for (const QString& b : banderas)
-        if (args.removeAll(QStringLiteral("--") + b) > 0)
-            puestas << b;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            a.ayuda = true;
-        } else if (x.startsWith(u"--")) {
-            const QString nombre = x.mid(2);
-            if (!validas.contains(nombre))
-                return QStringLiteral("Opción desconocida: %1").arg(x);
-            if (i + 1 >= args.size())
-                return QStringLiteral("Falta el valor de %1").arg(x);
-            a.opciones.insert(nombre, args[++i]);
-        } else {
-            posicionales << x;
-        }
-    }
-    if (!posicionales.isEmpty())
-        a.ruta = posicionales.first();
-    return {};
 }
 
 Conexion abreComoAdministrador(const Argumentos& a)
