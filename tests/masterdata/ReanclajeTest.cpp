@@ -176,8 +176,9 @@ TEST_F(Reanclaje, soloLosEmpleadosElegidos)
         for (int e = 1; e <= 6; ++e) {
             const bool tocado = std::find(c.tocados.begin(), c.tocados.end(), e) != c.tocados.end();
             EXPECT_EQ(filasDe(e) != antes[static_cast<size_t>(e - 1)], tocado) << "empleado " << e;
-            if (tocado)
+            if (tocado) {
                 EXPECT_EQ(filasDesde(e, kHoy), 60) << "empleado " << e;
+            }
         }
     }
 }
