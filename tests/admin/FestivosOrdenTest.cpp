@@ -70,8 +70,9 @@ TEST_F(OrdenesDeFestivos, festivosComoLaVentana)
     EXPECT_EQ(filas(2), 60);
     EXPECT_EQ(filas(3), 10);
     for (const Festivo& f : festivosOficiales(hoy.year())) {
-        if (f.fecha >= hoy && f.fecha < hoy.addDays(60))
+        if (f.fecha >= hoy && f.fecha < hoy.addDays(60)) {
             EXPECT_EQ(dia(cx, 1, f.fecha)[QStringLiteral("TipoDia")].toInt(), 4) << f.fecha.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 

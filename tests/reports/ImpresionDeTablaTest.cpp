@@ -24,9 +24,9 @@ std::unique_ptr<QStandardItemModel> modelo(int filas)
 
 std::vector<ColumnaDeVista> columnas()
 {
-    return {{QStringLiteral("Clave"), QStringLiteral("Clave"), TipoCampo::Entero, 0, {}, 0},
-            {QStringLiteral("Descripcion"), QStringLiteral("Descripción"), TipoCampo::Texto, 40, {}, 1},
-            {QStringLiteral("Nota"), QStringLiteral("Nota"), TipoCampo::Texto, 10, {}, 2}};
+    return {{QStringLiteral("Clave"), QStringLiteral("Clave"), TipoCampo::Entero, 0, {}, 0, {}},
+            {QStringLiteral("Descripcion"), QStringLiteral("Descripción"), TipoCampo::Texto, 40, {}, 1, {}},
+            {QStringLiteral("Nota"), QStringLiteral("Nota"), TipoCampo::Texto, 10, {}, 2, {}}};
 }
 
 TEST(ImpresionDeTabla, imprimeLoQueLaRejillaMuestraConElTitulo)
