@@ -110,7 +110,9 @@ const QString kAyudaVerificar = QString::fromUtf8(
     "Uso: chelvo-admin verificar RUTA [opciones]\n"
     "\n"
     "Muestra, una por línea, las tablas, columnas, índices, generadores, roles,\n"
-    "registros iniciales y del diccionario que faltan o difieren del esquema.\n"
+    "registros iniciales y del diccionario que faltan o difieren del esquema,\n"
+    "los procedimientos del motor que faltan o no tienen cuerpo, la vista de\n"
+    "asistencia y el registro de la empresa.\n"
     "Termina con 0 si la base está completa y con 1 si no.\n"
     "\n"
     "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
