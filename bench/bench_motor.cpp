@@ -23,6 +23,7 @@
 #include "schema/PatronDeChecadas.h"
 #include "support/BaseDePrueba.h"
 #include "support/ServidorPrueba.h"
+#include "support/Trabajo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -106,7 +107,7 @@ void calendarioDeOficina(Transaccion& tr, bool difDias)
 
 // Fixed-schedule employees with lateness control on (3 late entries in a
 // 15-day period make an absence) and their days generated.
-void preparaEmpresaDeChecadas(const Conexion& cx, int empleados)
+void preparaEmpresaDeChecadas(const Conexion& cx, int empleados, int dias = kDiasGenerados)
 {
     {
         Transaccion tr(cx);
@@ -124,7 +125,7 @@ void preparaEmpresaDeChecadas(const Conexion& cx, int empleados)
         Transaccion tr(cx);
         Consulta(tr, QStringLiteral("Select DIASAGREGADOS From P_INIT_DIA(:E, :N)"))
             .param(QStringLiteral("E"), e)
-            .param(QStringLiteral("N"), kDiasGenerados)
+            .param(QStringLiteral("N"), dias)
             .primera();
         tr.commit();
     }
@@ -146,11 +147,12 @@ int slotDe(const ChecadaPlaneada& c) { return static_cast<int>(c.momento); }
 // Entries spread from 10 minutes early to 20 late around 08:00 (tolerance
 // 10, so about a third are late); lunch and exit near their times. With two
 // a day, entry and exit only. Employee by employee, in time order.
-std::vector<ChecadaPlaneada> checadas(int empleados, int porDia)
+std::vector<ChecadaPlaneada> checadas(const std::vector<int>& empleados, const QDate& desde, const QDate& hasta,
+                                      int porDia)
 {
     std::vector<ChecadaPlaneada> r;
-    for (int e = 1; e <= empleados; ++e)
-        for (QDate d = kMes1; d <= kMes2; d = d.addDays(1)) {
+    for (int e : empleados)
+        for (QDate d = desde; d <= hasta; d = d.addDays(1)) {
             if (d.dayOfWeek() > 5)
                 continue;
             const int i = static_cast<int>(kMes1.daysTo(d));
@@ -161,6 +163,20 @@ std::vector<ChecadaPlaneada> checadas(int empleados, int porDia)
                 r.push_back(c);
         }
     return r;
+}
+
+// Employees 1 … n.
+std::vector<int> primeros(int n)
+{
+    std::vector<int> r;
+    for (int e = 1; e <= n; ++e)
+        r.push_back(e);
+    return r;
+}
+
+std::vector<ChecadaPlaneada> checadas(int empleados, int porDia)
+{
+    return checadas(primeros(empleados), kMes1, kMes2, porDia);
 }
 
 // NumAsistencia of every (employee, date) row.
@@ -406,20 +422,21 @@ struct Reproceso {
     long long dias = 0;       // days it generated
 };
 
-Reproceso reprocesoMotor(const Conexion& cx, int empleados)
+Reproceso reprocesoMotor(const Conexion& cx, const std::vector<int>& empleados, const QDate& desde,
+                         const QDate& hasta)
 {
     Reproceso r;
-    const QDateTime d1 = instante(kMes1, QTime(0, 0, 0, 1));
-    const QDateTime d2 = instante(kMes2, QTime(23, 59, 59, 999));
+    const QDateTime d1 = instante(desde, QTime(0, 0, 0, 1));
+    const QDateTime d2 = instante(hasta, QTime(23, 59, 59, 999));
     const auto t0 = Reloj::now();
-    for (int e = 1; e <= empleados; ++e) {
+    for (int e : empleados) {
         Transaccion tr(cx);
         Consulta q(tr, QStringLiteral("Select REGISTROS, DIASGENERADOS "
                                       "From P_REPROCESA_CHECADAS(:E, :D1, :D2, 1, :NumDia, 1)"));
         const Fila f = q.param(QStringLiteral("E"), e)
                            .param(QStringLiteral("D1"), d1)
                            .param(QStringLiteral("D2"), d2)
-                           .param(QStringLiteral("NumDia"), kMes1.dayOfWeek())
+                           .param(QStringLiteral("NumDia"), desde.dayOfWeek())
                            .primera()
                            .value();
         r.registros += f[0].toInt();
@@ -430,7 +447,12 @@ Reproceso reprocesoMotor(const Conexion& cx, int empleados)
     return r;
 }
 
-double reprocesoPiso(const Conexion& cx, int empleados)
+Reproceso reprocesoMotor(const Conexion& cx, int empleados)
+{
+    return reprocesoMotor(cx, primeros(empleados), kMes1, kMes2);
+}
+
+double reprocesoPiso(const Conexion& cx, const std::vector<int>& empleados, const QDate& desde, const QDate& hasta)
 {
     // The stored punches of the month, read before the clock starts.
     std::map<int, std::vector<std::pair<QDateTime, int>>> porEmpleado;
@@ -438,11 +460,11 @@ double reprocesoPiso(const Conexion& cx, int empleados)
         Transaccion tr(cx, ModoTransaccion::SoloLectura);
         Consulta q(tr, QStringLiteral("Select ClaveEmpleado, Fecha, TipoChecada From Checadas "
                                       "Where Fecha >= :D1 And Fecha < :D2 Order By ClaveEmpleado, Fecha"));
-        q.param(QStringLiteral("D1"), instante(kMes1)).param(QStringLiteral("D2"), instante(kMes2.addDays(1))).ejecuta();
+        q.param(QStringLiteral("D1"), instante(desde)).param(QStringLiteral("D2"), instante(hasta.addDays(1))).ejecuta();
         while (q.siguiente())
             porEmpleado[q.fila()[0].toInt()].push_back({q.fila()[1].toDateTime(), q.fila()[2].toInt()});
     }
-    const std::vector<FilaDia> filas = filasDeUnEmpleado(kMes1, kDiasMes, {}, {});
+    const std::vector<FilaDia> filas = filasDeUnEmpleado(desde, static_cast<int>(desde.daysTo(hasta)) + 1, {}, {});
     auto slotDeTipo = [](int tipo) {
         for (int s = 0; s < 4; ++s)
             if (kTipoDeSlot[s] == tipo)
@@ -450,13 +472,13 @@ double reprocesoPiso(const Conexion& cx, int empleados)
         return 0;
     };
     const auto t0 = Reloj::now();
-    for (int e = 1; e <= empleados; ++e) {
+    for (int e : empleados) {
         Transaccion tr(cx);
         Consulta del(tr, QStringLiteral("Delete From Asistencia Where ClaveEmpleado = :E And Entrada >= :D1 "
                                         "And Entrada < :D2"));
         del.param(QStringLiteral("E"), e)
-            .param(QStringLiteral("D1"), instante(kMes1))
-            .param(QStringLiteral("D2"), instante(kMes2.addDays(1)))
+            .param(QStringLiteral("D1"), instante(desde))
+            .param(QStringLiteral("D2"), instante(hasta.addDays(1)))
             .ejecuta();
         Consulta ins(tr, kInsertaDia + QStringLiteral(" Returning NumAsistencia"));
         std::vector<int> numero(filas.size());
@@ -470,11 +492,16 @@ double reprocesoPiso(const Conexion& cx, int empleados)
         for (const auto& [hora, tipo] : porEmpleado[e])
             upd[slotDeTipo(tipo)]
                 .param(QStringLiteral("H"), hora)
-                .param(QStringLiteral("N"), numero[static_cast<size_t>(kMes1.daysTo(hora.date()))])
+                .param(QStringLiteral("N"), numero[static_cast<size_t>(desde.daysTo(hora.date()))])
                 .ejecuta();
         tr.commit();
     }
     return segundos(t0);
+}
+
+double reprocesoPiso(const Conexion& cx, int empleados)
+{
+    return reprocesoPiso(cx, primeros(empleados), kMes1, kMes2);
 }
 
 // ---------------------------------------------------------------------------
@@ -501,6 +528,120 @@ Lectura lee(const Conexion& cx, const QString& desde)
     tr.commit();
     r.segundos = segundos(t0);
     return r;
+}
+
+// ---------------------------------------------------------------------------
+// 5. Scale: the same work in companies of different sizes
+
+// A fortnight punched and reprocessed, and a live day after it. The days run
+// from the Monday before through the live day's look-ahead and a little more.
+const QDate kEscala1(2025, 3, 3);   // a Monday
+const QDate kEscala2(2025, 3, 14);  // a Friday
+const QDate kEnVivo(2025, 3, 17);   // the Monday after
+constexpr int kDiasEscala = 40;     // 24 February to 4 April
+constexpr int kMuestra = 100;       // employees measured in every size
+
+struct Escala {
+    int empleados = 0;
+    double preparacion = 0;
+    double reprocesoMotor = 0, reprocesoPiso = 0;  // per employee
+    double vivoMotor = 0, vivoPiso = 0;            // per punch
+    Trabajo trabajo;                               // one employee reprocessed
+};
+
+// Employees spread over the whole company, the same count in every size.
+std::vector<int> muestra(int empleados)
+{
+    std::vector<int> r;
+    const int n = std::min(kMuestra, empleados);
+    for (int k = 0; k < n; ++k)
+        r.push_back(1 + static_cast<int>(static_cast<long long>(k) * empleados / n));
+    return r;
+}
+
+Escala escala(int empleados, int porDia)
+{
+    Escala r;
+    r.empleados = empleados;
+    const auto t0 = Reloj::now();
+    const QString plantilla = basesDePrueba::copiaEmpresa(QStringLiteral("bench-motor-escala-%1").arg(empleados));
+    {
+        Conexion cx = Conexion::abre(basesDePrueba::embebida(plantilla));
+        preparaEmpresaDeChecadas(cx, empleados, kDiasEscala);
+        {
+            Transaccion tr(cx);
+            Consulta ins(tr, QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, "
+                                            "Origen, Estacion) Values (Gen_Id(NumChecada, 1), :E, :H, :T, 1, 0)"));
+            for (const ChecadaPlaneada& p : checadas(primeros(empleados), kEscala1, kEscala2, porDia))
+                ins.param(QStringLiteral("E"), p.empleado)
+                    .param(QStringLiteral("H"), p.hora)
+                    .param(QStringLiteral("T"), kTipoDeSlot[slotDe(p)])
+                    .ejecuta();
+            tr.commit();
+        }
+        reprocesoMotor(cx, primeros(empleados), kEscala1, kEscala2);
+        {
+            Transaccion tr(cx, ModoTransaccion::SoloLectura);
+            Consulta(tr, QStringLiteral("Select Count(*) From Asistencia")).primera();
+            Consulta(tr, QStringLiteral("Select Count(*) From Checadas")).primera();
+            Consulta(tr, QStringLiteral("Select Count(*) From Incidencias")).primera();
+        }
+        cx.cierra();
+    }
+    r.preparacion = segundos(t0);
+
+    const std::vector<int> medidos = muestra(empleados);
+    const std::vector<ChecadaPlaneada> enVivo = checadas(medidos, kEnVivo, kEnVivo, porDia);
+    const Via via{"embebida", [](const QString& ruta) { return Conexion::abre(basesDePrueba::embebida(ruta)); },
+                  [](const QString& n) { return basesDePrueba::carpeta() + QStringLiteral("/%1.fdb").arg(n); }};
+    {
+        const QString ruta = copiaDe(plantilla, via, QStringLiteral("bench-motor-escala-motor"));
+        Conexion cx = via.abre(ruta);
+        // One employee's work first, on a connection that has done nothing else.
+        const Trabajo antes = trabajoDeLaConexion(cx);
+        reprocesoMotor(cx, {medidos.back()}, kEscala1, kEscala2);
+        r.trabajo = diferencia(antes, trabajoDeLaConexion(cx));
+        std::vector<int> resto(medidos.begin(), medidos.end() - 1);
+        r.reprocesoMotor = reprocesoMotor(cx, resto, kEscala1, kEscala2).segundos / static_cast<double>(resto.size());
+        r.vivoMotor = registroMotor(cx, enVivo) / static_cast<double>(enVivo.size());
+        cx.cierra();
+        QFile::remove(ruta);
+    }
+    {
+        const QString ruta = copiaDe(plantilla, via, QStringLiteral("bench-motor-escala-piso"));
+        Conexion cx = via.abre(ruta);
+        std::vector<int> resto(medidos.begin(), medidos.end() - 1);
+        r.reprocesoPiso = reprocesoPiso(cx, resto, kEscala1, kEscala2) / static_cast<double>(resto.size());
+        r.vivoPiso = registroPiso(cx, enVivo) / static_cast<double>(enVivo.size());
+        cx.cierra();
+        QFile::remove(ruta);
+    }
+    QFile::remove(plantilla);
+    std::printf("  %d empleados (preparada en %.0f s): reproceso %.2f / %.2f ms por empleado, "
+                "checada en vivo %.2f / %.2f ms\n",
+                empleados, r.preparacion, r.reprocesoMotor * 1e3, r.reprocesoPiso * 1e3, r.vivoMotor * 1e3,
+                r.vivoPiso * 1e3);
+    std::printf("%s", enTexto(r.trabajo).toUtf8().constData());
+    std::fflush(stdout);
+    return r;
+}
+
+void imprimeEscala(const std::vector<Escala>& es)
+{
+    if (es.empty())
+        return;
+    std::printf("\n| empleados | reproceso por empleado | piso | razón | checada en vivo | piso | razón |\n"
+                "|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const Escala& e : es)
+        std::printf("| %d | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f ms | %.2f |\n", e.empleados,
+                    e.reprocesoMotor * 1e3, e.reprocesoPiso * 1e3, e.reprocesoMotor / e.reprocesoPiso,
+                    e.vivoMotor * 1e3, e.vivoPiso * 1e3, e.vivoMotor / e.vivoPiso);
+    const Escala& a = es.front();
+    const Escala& b = es.back();
+    std::printf("\nCrecimiento %d → %d empleados: reproceso %.2f×, checada en vivo %.2f×\n", a.empleados,
+                b.empleados, b.reprocesoMotor / a.reprocesoMotor, b.vivoMotor / a.vivoMotor);
+    std::printf("Trabajo de un empleado reprocesado (%d empleados):\n%s", b.empleados,
+                enTexto(b.trabajo).toUtf8().constData());
 }
 
 // ---------------------------------------------------------------------------
@@ -540,10 +681,45 @@ void avisa(const char* que, const QString& a, const QString& b)
 
 int main(int argc, char* argv[])
 {
+    const auto inicioDelPrograma = Reloj::now();
     QCoreApplication app(argc, argv);
-    const int nRegistro = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int nReproceso = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
-    const int porDia = argc > 3 && std::atoi(argv[3]) == 2 ? 2 : 4;
+    // "--escala" alone, or "--escala=100,1000": only the scale table, of those sizes.
+    std::vector<int> tamanos = {100, 1000, 10000};
+    bool soloEscala = false;
+    QStringList numeros;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QStringLiteral("--escala"))) {
+            soloEscala = true;
+            if (a.startsWith(QStringLiteral("--escala="))) {
+                tamanos.clear();
+                for (const QString& t : a.mid(9).split(u',', Qt::SkipEmptyParts))
+                    tamanos.push_back(std::max(1, t.toInt()));
+            }
+        } else {
+            numeros << a;
+        }
+    }
+    const int nRegistro = numeros.size() > 0 ? std::max(1, numeros[0].toInt()) : 100;
+    const int nReproceso = numeros.size() > 1 ? std::max(1, numeros[1].toInt()) : 1000;
+    const int porDia = numeros.size() > 2 && numeros[2].toInt() == 2 ? 2 : 4;
+    if (soloEscala) {
+        try {
+            std::printf("5. Escala: reproceso de %s a %s (%d empleados de muestra) y checadas en vivo del %s.\n",
+                        kEscala1.toString(Qt::ISODate).toUtf8().constData(),
+                        kEscala2.toString(Qt::ISODate).toUtf8().constData(), kMuestra,
+                        kEnVivo.toString(Qt::ISODate).toUtf8().constData());
+            std::vector<Escala> es;
+            for (int n : tamanos)
+                es.push_back(escala(n, porDia));
+            imprimeEscala(es);
+        } catch (const ErrorBD& e) {
+            std::fprintf(stderr, "Error: %s\n", e.mensaje().toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("Tiempo total: %.0f s\n", segundos(inicioDelPrograma));
+        return 0;
+    }
     const int diasGeneracion = kDiasMes;
     const auto inicio = Reloj::now();
 

@@ -16,6 +16,7 @@
 #include "platform/Version.h"
 #include "schema/Creacion.h"
 #include "schema/Demo.h"
+#include "schema/Estadisticas.h"
 #include "schema/Verificacion.h"
 #include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
@@ -103,6 +104,8 @@ const QString kAyudaActualizar = QString::fromUtf8(
     "Hace lo que hace el acceso de SYSDBA a una base de datos de otra versión:\n"
     "agrega las tablas, columnas, índices y registros que le falten, reinstala\n"
     "los procedimientos y la vista de asistencia y anota la versión del programa.\n"
+    "Con SYSDBA o el dueño de la base de datos recalcula además las estadísticas\n"
+    "de todos los índices (también cuando ya está en la versión del programa).\n"
     "\n"
     "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
 
@@ -429,8 +432,19 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
                 << "\n";
             return 1;
         }
+        // Index statistics are measured again by whoever may (SYSDBA or the
+        // owner); a current database also gets any index it lacks.
+        auto estadisticas = [&] {
+            if (!puedeRecalcularEstadisticas(cx))
+                return;
+            const int n = recalculaEstadisticas(cx);
+            out << "Se recalcularon las estadísticas de " << n << " índices\n";
+        };
         if (programa == base) {
             out << "La base de datos ya está en la versión " << programa << "\n";
+            if (sysdba)
+                act.ActualizaIndices();
+            estadisticas();
             return 0;
         }
         if (!sysdba) {
@@ -443,6 +457,7 @@ int actualizar(const QStringList& args, QTextStream& out, QTextStream& err)
         for (const QString& linea : act.informe())
             out << linea << "\n";
         out << "Se actualizó a la versión " << programa << "\n";
+        estadisticas();
         return 0;
     } catch (const ErrorBD& error) {
         err << enLineas(QStringLiteral("Error al actualizar los datos\r\r") + error.mensaje()) << "\n";

@@ -314,8 +314,10 @@ void Actualizacion::parteB(const QString& versionPrograma)
     ActualizaVarios();
     ActualizaClavesCortas();
     DropProcedimientos();
-    // With the engine gone no plan holds the indexes it recreates.
+    // With the engine gone no plan holds the indexes it recreates; the
+    // engine's statements name their indexes, so they come before it.
     ActualizaIndicesUnicos();
+    ActualizaIndices();
     DropFunciones();
     ActualizaView();
     ActualizaProcedimientos();
@@ -567,6 +569,13 @@ void Actualizacion::ActualizaIndicesUnicos()
             CreaEstructura(QStringLiteral("Drop Index ") + i.nombre, true);
         CreaEstructura(i.sqlCrear(), true);
     }
+}
+
+void Actualizacion::ActualizaIndices()
+{
+    for (const IndiceEsquema& i : Esquema::instancia().indices())
+        if (!i.unico && existeTabla(i.tabla) && !existeIndice(i.nombre))
+            CreaEstructura(i.sqlCrear(), true);
 }
 
 int Actualizacion::fundeDuplicados(const IndiceEsquema& indice, const QString& llave)

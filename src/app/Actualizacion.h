@@ -33,6 +33,10 @@ public:
     // granted to both roles and every program login.
     void instalaMotor();
 
+    // Every index of the schema a table of this database lacks (unique ones
+    // wait for ActualizaIndicesUnicos, which folds duplicates first).
+    void ActualizaIndices();
+
     // Drops the view, the engine's procedures (in an order their calls
     // allow) and every other procedure of our own.
     void DropProcedimientos();

@@ -9,8 +9,10 @@
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
 #include "platform/Rutas.h"
+#include "schema/Estadisticas.h"
 #include "ui/Mensaje.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -299,6 +301,13 @@ void TfrmPassword::Aceptar()
             }
             actualizacionDeEsquema()(main_);
             informa(this, QStringLiteral("Se actualizó a la versión ") + programa);
+        }
+        {
+            // A new or fast-growing company gets its index statistics
+            // measured by the first login that may do it.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            recalculaEstadisticasSiHaceFalta(s.cx);
+            QApplication::restoreOverrideCursor();
         }
 
         InitAccesos(s.Accesos);

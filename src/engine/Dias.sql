@@ -100,6 +100,7 @@ Begin
            NumDia, Semana
       From CambiosDeHorario
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XFECHA And Fecha < DateAdd(1 Day To :XFECHA)
+      Plan (CambiosDeHorario Index (ID_CambiosDeHorario))
       Into :XCAMBIO, :CCALENDARIO, :CHORARIOABIERTO, :CCONTROL, :CENTRADAABIERTO, :CNUMDIA, :CSEMANA;
     If (XCAMBIO Is Not Null) Then
     Begin
@@ -123,7 +124,8 @@ Begin
         Leave;
       End
       Update CambiosDeHorario Set ClaveCalendario_Anterior = :XCALENDARIO
-        Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :XCAMBIO;
+        Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :XCAMBIO
+        Plan (CambiosDeHorario Index (ID_CambiosDeHorario));
       XCALENDARIO = CCALENDARIO;
       XHORARIOABIERTO = CHORARIOABIERTO;
       XCONTROL = CCONTROL;
@@ -138,17 +140,20 @@ Begin
     From Incidencias
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And FechaIncidencia Between Cast(:XINICIO As Date) And Cast(:XFECHA As Date)
+    Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha))
     Into :XINCIDENCIA, :XFECHAINCIDENCIA, :XNUM
   Do
   Begin
     If (XNUM = 1) Then
       Update Asistencia Set ClaveIncidencia = :XINCIDENCIA
         Where ClaveEmpleado = :ACLAVEEMPLEADO
-          And Entrada >= :XFECHAINCIDENCIA And Entrada < DateAdd(1 Day To :XFECHAINCIDENCIA);
+          And Entrada >= :XFECHAINCIDENCIA And Entrada < DateAdd(1 Day To :XFECHAINCIDENCIA)
+        Plan (Asistencia Index (ID_EmpleadoEntrada));
     Else
       Update Asistencia Set ClaveIncidencia_2 = :XINCIDENCIA
         Where ClaveEmpleado = :ACLAVEEMPLEADO
-          And Entrada >= :XFECHAINCIDENCIA And Entrada < DateAdd(1 Day To :XFECHAINCIDENCIA);
+          And Entrada >= :XFECHAINCIDENCIA And Entrada < DateAdd(1 Day To :XFECHAINCIDENCIA)
+        Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 
   Update Empleados
@@ -320,6 +325,7 @@ Begin
   Select First 1 Fecha, ClaveCalendario, HorarioAbierto, ControlDeAsistencia, HorarioEntradaAbierto
     From CambiosDeHorario
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha < :XHASTA
+    Plan (CambiosDeHorario Index (ID_CambiosDeHorario))
     Order By Fecha Desc
     Into :XCAMBIO, :CCALENDARIO, :CHORARIOABIERTO, :CCONTROL, :CENTRADAABIERTO;
   If (XCAMBIO Is Null) Then

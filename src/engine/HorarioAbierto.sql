@@ -46,6 +46,7 @@ Begin
   XNUM = Null;
   Select First 1 NumAsistencia, TipoDia From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusEntrada = 'S' And RegistroEntrada = :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XTIPODIA;
   If (XNUM Is Not Null) Then
@@ -63,6 +64,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusSalida = 'S' And RegistroSalida = :AHORACHECADA
       And Not (:XAUTOMATICA > 0 And TipoDia <> 100
                And RegistroSalida = DateAdd(:XMINUTOSAUTOMATICA Minute To RegistroEntrada))
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XTIPODIA, :XTRABAJADOS;
   If (XNUM Is Not Null) Then
@@ -86,6 +88,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
       And StatusEntrada = 'S' And StatusSalida <> 'S' And Entrada < :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Into :XPENDIENTES;
 
   -- Inside a stay already closed: nothing to do.
@@ -94,7 +97,8 @@ Begin
                And ((Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA))
                     Or (Salida >= :XDIA And Salida < DateAdd(1 Day To :XDIA)))
                And StatusEntrada = 'S' And StatusSalida = 'S'
-               And Entrada <= :AHORACHECADA And Salida >= :AHORACHECADA)) Then
+               And Entrada <= :AHORACHECADA And Salida >= :AHORACHECADA
+             Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     Suspend;
     Exit;
@@ -138,6 +142,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
       And StatusEntrada = 'S' And StatusSalida <> 'S' And Entrada < :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XENTRADA;
   If (XENTRADA >= AHORACHECADA) Then
@@ -220,6 +225,7 @@ Begin
       From Asistencia
       Where ClaveEmpleado = :ACLAVEEMPLEADO
         And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And TipoDia <> 100
+      Plan (Asistencia Index (ID_EmpleadoEntrada))
       Order By NumAsistencia
       Into :XNUM, :XSE, :XSS, :XRE, :XRS, :XTRABAJADOS;
 
@@ -248,6 +254,7 @@ Begin
         XGUARDADA = Null;
         Select First 1 TipoChecada From Checadas
           Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA
+          Plan (Checadas Index (ID_Checadas))
           Into :XGUARDADA;
         If (XGUARDADA Is Not Null) Then
         Begin
@@ -262,12 +269,14 @@ Begin
     -- lowest, so it stays.
     If ((Select Count(*) From Asistencia
          Where ClaveEmpleado = :ACLAVEEMPLEADO
-           And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And TipoDia <> 100) > 1) Then
+           And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And TipoDia <> 100
+         Plan (Asistencia Index (ID_EmpleadoEntrada))) > 1) Then
       Delete From Asistencia
         Where NumAsistencia = (Select Max(NumAsistencia) From Asistencia
                                Where ClaveEmpleado = :ACLAVEEMPLEADO
                                  And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-                                 And TipoDia <> 100);
+                                 And TipoDia <> 100
+                               Plan (Asistencia Index (ID_EmpleadoEntrada)));
 
     If (XNUM Is Null) Then
     Begin
@@ -288,7 +297,8 @@ Begin
           Where NumAsistencia = :XNUM;
         Update Checadas Set TipoChecada = 0
           Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoChecada = 1
-            And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA) And Fecha <> :AHORACHECADA;
+            And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA) And Fecha <> :AHORACHECADA
+          Plan (Checadas Index (ID_Checadas));
       End
       TIPOCHECADA = 1;
       MENSAJE = 2;
@@ -324,6 +334,7 @@ Begin
   XNUM = Null;
   Select First 1 NumAsistencia, TipoDia From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusEntrada = 'S' And RegistroEntrada = :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XTIPODIA;
   If (XNUM Is Not Null) Then
@@ -338,6 +349,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusSalida = 'S' And RegistroSalida = :AHORACHECADA
       And Not (:XAUTOMATICA > 0 And TipoDia <> 100
                And RegistroSalida = DateAdd(:XMINUTOSAUTOMATICA Minute To RegistroEntrada))
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XTIPODIA, :XTRABAJADOS;
   If (XNUM Is Not Null) Then
@@ -361,13 +373,15 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
       And StatusEntrada = 'S' And StatusSalida <> 'S' And Entrada < :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Into :XPENDIENTES;
 
   If (XPENDIENTES = 0) Then
   Begin
     If (Exists(Select 1 From Asistencia
                Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusSalida = 'S'
-                 And RegistroSalida >= :AHORACHECADA And RegistroSalida < DateAdd(1 Day To :XDIA))) Then
+                 And RegistroSalida >= :AHORACHECADA And RegistroSalida < DateAdd(1 Day To :XDIA)
+               Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
     Begin
       Suspend;
       Exit;
@@ -378,6 +392,7 @@ Begin
     Select Max(RegistroSalida) From Asistencia
       Where ClaveEmpleado = :ACLAVEEMPLEADO And StatusSalida = 'S'
         And RegistroSalida >= :XDIA And RegistroSalida < DateAdd(1 Day To :XDIA)
+      Plan (Asistencia Index (ID_EmpleadoEntrada))
       Into :XULTIMA;
     If (XULTIMA Is Not Null And DateDiff(Minute, XULTIMA, AHORACHECADA) < 11) Then
     Begin
@@ -394,6 +409,7 @@ Begin
       Where ClaveEmpleado = :ACLAVEEMPLEADO
         And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
         And StatusEntrada <> 'S' And StatusSalida <> 'S'
+      Plan (Asistencia Index (ID_EmpleadoEntrada))
       Order By NumAsistencia
       Into :XNUM;
     If (XNUM Is Null) Then
@@ -439,6 +455,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
       And StatusEntrada = 'S' And StatusSalida <> 'S' And Entrada < :AHORACHECADA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM, :XENTRADA;
   If (XENTRADA >= AHORACHECADA) Then
@@ -492,7 +509,8 @@ Begin
   -- A stored punch registered again: the entry or exit of an overtime row.
   If (Exists(Select 1 From Asistencia
              Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
-               And StatusEntrada = 'S' And RegistroEntrada = :AHORACHECADA)) Then
+               And StatusEntrada = 'S' And RegistroEntrada = :AHORACHECADA
+             Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     TIPOCHECADA = 200;
     MENSAJE = 41;
@@ -501,7 +519,8 @@ Begin
   End
   If (Exists(Select 1 From Asistencia
              Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
-               And StatusSalida = 'S' And RegistroSalida = :AHORACHECADA)) Then
+               And StatusSalida = 'S' And RegistroSalida = :AHORACHECADA
+             Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     TIPOCHECADA = 201;
     MENSAJE = 42;
@@ -513,7 +532,8 @@ Begin
   If (Exists(Select 1 From Asistencia
              Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
                And StatusEntrada = 'S' And StatusSalida = 'S'
-               And RegistroSalida >= :XDIA And RegistroSalida < DateAdd(1 Day To :XDIA))) Then
+               And RegistroSalida >= :XDIA And RegistroSalida < DateAdd(1 Day To :XDIA)
+             Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     MENSAJE = 15;
     Suspend;
@@ -523,11 +543,13 @@ Begin
   If (Exists(Select 1 From Asistencia
              Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 1
                And StatusEntrada = 'S' And StatusSalida = 'S'
-               And RegistroSalida >= :XDIA And RegistroSalida < :AHORACHECADA)
+               And RegistroSalida >= :XDIA And RegistroSalida < :AHORACHECADA
+             Plan (Asistencia Index (ID_EmpleadoEntrada)))
       And Not Exists(Select 1 From Asistencia
                      Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
                        And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-                       And StatusEntrada = 'S' And StatusSalida <> 'S')) Then
+                       And StatusEntrada = 'S' And StatusSalida <> 'S'
+                     Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     Insert Into Asistencia (
       NumAsistencia, ClaveEmpleado, NumDia, ClaveIncidencia, TipoDia,
@@ -560,13 +582,15 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
       And StatusEntrada = 'S' And StatusSalida <> 'S'
       And RegistroEntrada >= DateAdd(-1 Day To :XDIA) And RegistroEntrada < :XDIA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By NumAsistencia
     Into :XNUM;
   If (XNUM Is Not Null
       And Not Exists(Select 1 From Asistencia
                      Where ClaveEmpleado = :ACLAVEEMPLEADO
                        And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-                       And (Entrada > :AHORACHECADA Or TipoDia In (2, 3, 4)))) Then
+                       And (Entrada > :AHORACHECADA Or TipoDia In (2, 3, 4))
+                     Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
     XNUM = Null;
 
   -- Overtime of today ends at a later punch; an earlier punch registered
@@ -576,6 +600,7 @@ Begin
       Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia = 100
         And StatusEntrada = 'S' And StatusSalida <> 'S'
         And RegistroEntrada >= :XDIA And RegistroEntrada < :AHORACHECADA
+      Plan (Asistencia Index (ID_EmpleadoEntrada))
       Order By NumAsistencia
       Into :XNUM;
 

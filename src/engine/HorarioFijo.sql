@@ -36,6 +36,7 @@ Begin
     From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= DateAdd(-1 Day To :XDIA) And Entrada < DateAdd(1 Day To :XDIA)
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada
     Into :XNUM
   Do
@@ -72,7 +73,8 @@ Begin
         If (Not Exists(Select 1 From Asistencia
                        Where ClaveEmpleado = :ACLAVEEMPLEADO
                          And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-                         And StatusSalida = 'S')) Then
+                         And StatusSalida = 'S'
+                       Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
           Leave;
       End
       Else
@@ -229,6 +231,7 @@ Begin
   Select Min(Entrada) From Asistencia
     Where ClaveEmpleado = :XEMPLEADO And TipoDia = 1
       And Entrada >= :XDIA And Entrada < DateAdd(2 Day To :XDIA) And Entrada > :XS
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Into :XSIGUIENTE;
   If (XSIGUIENTE Is Not Null) Then
   Begin
@@ -384,8 +387,8 @@ Begin
   Begin
     If (XSLE <> 'S') Then
     Begin
+      -- Storing the lunch end already measures the lunch.
       Execute Procedure P_GUARDA_SALIDA_COMIDA :ANUMASISTENCIA, :AHORACHECADA, :AORIGEN;
-      Execute Procedure P_CALCULA_COMIDA :ANUMASISTENCIA;
       TIPOCHECADA = 4;
       MENSAJE = 12;
     End
@@ -433,10 +436,8 @@ Begin
   Update Asistencia
     Set RegistroEntrada = :AHORACHECADA, StatusEntrada = 'S', OrigenEntrada = :AORIGEN,
         RetardoEntrada = DateDiff(Minute, Entrada, :AHORACHECADA)
-    Where NumAsistencia = :ANUMASISTENCIA;
-  Select RetardoEntrada, EntradaTolerancia, ClaveEmpleado
-    From Asistencia
     Where NumAsistencia = :ANUMASISTENCIA
+    Returning RetardoEntrada, EntradaTolerancia, ClaveEmpleado
     Into :RETARDOENTRADA, :ENTRADATOLERANCIA, :XEMPLEADO;
 
   XAUTOMATICA = 0;
@@ -598,6 +599,7 @@ Begin
     Select First 1 FechaINI, FechaFIN, StatusFIN
       From Recesos
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA)
+      Plan (Recesos Index (ID_Recesos))
       Into :XINI, :XFIN, :XSTATUSFIN;
     If (XINI Is Null) Then
     Begin
@@ -619,7 +621,8 @@ Begin
         XFIN = AHORACHECADA;
       Update Recesos
         Set FechaFIN = :XFIN, StatusFIN = 'S', MinutosReceso = DateDiff(Minute, FechaINI, :XFIN)
-        Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA);
+        Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA)
+        Plan (Recesos Index (ID_Recesos));
       ESTANCIA = DateDiff(Minute, XINI, XFIN);
       TIPOCHECADA = 101;
       MENSAJE = 101;
@@ -676,6 +679,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoDia In (2, 3, 4)
       And Entrada >= DateAdd(-1 Day To :XDIA) And Entrada < :XDIA And StatusEntrada = 'S'
       And (StatusSalida <> 'S' Or RegistroSalida = :AHORACHECADA)
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Into :XANTERIOR;
   If (XANTERIOR Is Not Null) Then
     XNUM = XANTERIOR;

@@ -92,6 +92,7 @@ Begin
   Select First 1 ClaveIncidencia, ClaveIncidencia_2
     From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada, NumAsistencia
     Into :XINC1, :XINC2;
 
@@ -146,22 +147,27 @@ Begin
   If (XFXR1 = 1) Then
   Begin
     Delete From Incidencias
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XINC1 And FechaIncidencia = :XD;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XINC1 And FechaIncidencia = :XD
+      Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
     Update Asistencia Set ClaveIncidencia = 0
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And ClaveIncidencia = :XINC1;
+        And ClaveIncidencia = :XINC1
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
   If (XFXR2 = 1) Then
   Begin
     Delete From Incidencias
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XINC2 And FechaIncidencia = :XD;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XINC2 And FechaIncidencia = :XD
+      Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
     Update Asistencia Set ClaveIncidencia_2 = 0
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And ClaveIncidencia_2 = :XINC2;
+        And ClaveIncidencia_2 = :XINC2
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 
   If (Not Exists(Select 1 From Asistencia
-                 Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA)) Then
+                 Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+                 Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     If (XHORARIOABIERTO = 0 And XCALENDARIO > 0) Then
     Begin
@@ -206,7 +212,8 @@ Begin
   End
 
   If (Not Exists(Select 1 From Asistencia
-                 Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA)) Then
+                 Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+                 Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
   Begin
     MENSAJE = 9;
     Suspend;
@@ -220,20 +227,23 @@ Begin
       Set ClaveIncidencia = :ACLAVEINCIDENCIA,
           MinutosEntrarTarde = Iif(:XTARDE > 0, :MINUTOSENTRARTARDE, MinutosEntrarTarde),
           MinutosSalirTemprano = Iif(:XTEMPRANO > 0, :MINUTOSSALIRTEMPRANO, MinutosSalirTemprano)
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   Else
     Update Asistencia
       Set ClaveIncidencia_2 = :ACLAVEINCIDENCIA,
           MinutosEntrarTarde = Iif(:XTARDE > 0, :MINUTOSENTRARTARDE, MinutosEntrarTarde),
           MinutosSalirTemprano = Iif(:XTEMPRANO > 0, :MINUTOSSALIRTEMPRANO, MinutosSalirTemprano)
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
 
   XAHORA = Current_TimeStamp;
   -- The column holds 20 characters; a longer server login is cut, not refused.
   XLOGIN = Substring(Current_User From 1 For 20);
   -- One register row per employee, incident and date.
   Delete From Incidencias
-    Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD;
+    Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD
+    Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
   Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Num, LoginAplico, Folio, FechaAplico,
                            Observaciones)
     Values (:ACLAVEINCIDENCIA, :ACLAVEEMPLEADO, :XD, :XN, :XLOGIN, :AFOLIO, :XAHORA, :AOBSERVACIONES);
@@ -313,6 +323,7 @@ Begin
     From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
       And (ClaveIncidencia = :ACLAVEINCIDENCIA Or ClaveIncidencia_2 = :ACLAVEINCIDENCIA)
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada, NumAsistencia
     Into :XINC1;
   If (XINC1 Is Null) Then
@@ -320,14 +331,16 @@ Begin
     -- Only the register still has it: nothing on the day to audit.
     If (Not Exists(Select 1 From Incidencias
                    Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA
-                     And FechaIncidencia = :XD)) Then
+                     And FechaIncidencia = :XD
+                   Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha)))) Then
     Begin
       MENSAJE = 2;
       Suspend;
       Exit;
     End
     Delete From Incidencias
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD
+      Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
     Select First 1 MENSAJE From P_CALCULA_RETARDOS(:ACLAVEEMPLEADO, :XDESDE) Into :XMENSAJE;
     MENSAJE = 1;
     Suspend;
@@ -344,7 +357,8 @@ Begin
           MinutosEntrarTarde = Iif(:XTARDE > 0, 0, MinutosEntrarTarde),
           MinutosSalirTemprano = Iif(:XTEMPRANO > 0, 0, MinutosSalirTemprano)
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And ClaveIncidencia = :ACLAVEINCIDENCIA;
+        And ClaveIncidencia = :ACLAVEINCIDENCIA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
   Else
   Begin
@@ -354,7 +368,8 @@ Begin
           MinutosEntrarTarde = Iif(:XTARDE > 0, 0, MinutosEntrarTarde),
           MinutosSalirTemprano = Iif(:XTEMPRANO > 0, 0, MinutosSalirTemprano)
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And ClaveIncidencia_2 = :ACLAVEINCIDENCIA;
+        And ClaveIncidencia_2 = :ACLAVEINCIDENCIA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 
   Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Num, LoginAplico, Folio,
@@ -367,15 +382,18 @@ Begin
   Delete From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
       And ClaveIncidencia = 0 And ClaveIncidencia_2 = 0 And HorarioAbierto = 1 And ClaveCalendario = 0
-      And StatusEntrada <> 'S' And StatusSalida <> 'S';
+      And StatusEntrada <> 'S' And StatusSalida <> 'S'
+    Plan (Asistencia Index (ID_EmpleadoEntrada));
 
   Delete From Incidencias
-    Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD;
+    Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :ACLAVEINCIDENCIA And FechaIncidencia = :XD
+    Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
 
   Select First 1 MENSAJE From P_CALCULA_RETARDOS(:ACLAVEEMPLEADO, :XDESDE) Into :XMENSAJE;
   For Select NumAsistencia
     From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Into :XNUM
   Do
     Select MINUTOSTRABAJADOS From P_CALCULA_DIA(:XNUM) Into :XMINUTOS;

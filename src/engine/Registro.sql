@@ -74,6 +74,7 @@ Begin
   If (ANUMCHECADA = 0) Then
   Begin
     Select Count(*) From Empleados Where FechaUltimaModificacion > :AFECHAULTIMOEVENTO
+      Plan (Empleados Index (ID_FechaUltimaModificacion))
       Into :CAMBIOSAEMPLEADOS;
     Select Count(*) From Monitores Where FechaActivacion > :AFECHAMONITOR
       Into :NUEVOSMONITORES;
@@ -151,7 +152,8 @@ Begin
     -- a row for that weekday must not generate again at every punch.
     If (Not Exists(Select 1 From Asistencia
                    Where ClaveEmpleado = :ACLAVEEMPLEADO
-                     And Entrada >= DateAdd(15 Day To Cast(Cast(:XHORA As Date) As TimeStamp)))) Then
+                     And Entrada >= DateAdd(15 Day To Cast(Cast(:XHORA As Date) As TimeStamp))
+                   Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
     Begin
       XDIAS = 0;
       XAVISO = '';
@@ -243,7 +245,8 @@ Declare Variable XRETARDOS Integer;
 Begin
   -- The check below must see another terminal's copy of the same punch.
   Execute Procedure P_TURNO_DEL_EMPLEADO :ACLAVEEMPLEADO;
-  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
+  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA
+             Plan (Checadas Index (ID_Checadas)))) Then
     Exit;
 
   XMENSAJE = Null;
@@ -275,15 +278,21 @@ Create Or Alter Procedure P_GUARDA_CHECADA (
   ANUMCHECADA Integer)
 As
 Begin
+  -- A type that stays the same is not written again: reprocessing registers
+  -- every stored punch anew and most keep theirs.
   If (ANUMCHECADA > 0) Then
   Begin
-    Update Checadas Set TipoChecada = :ATIPOCHECADA Where NumChecada = :ANUMCHECADA;
+    Update Checadas Set TipoChecada = :ATIPOCHECADA
+      Where NumChecada = :ANUMCHECADA And TipoChecada Is Distinct From :ATIPOCHECADA;
     Exit;
   End
 
-  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA)) Then
+  If (Exists(Select 1 From Checadas Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA
+             Plan (Checadas Index (ID_Checadas)))) Then
     Update Checadas Set TipoChecada = :ATIPOCHECADA
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha = :AHORACHECADA
+        And TipoChecada Is Distinct From :ATIPOCHECADA
+      Plan (Checadas Index (ID_Checadas));
   Else
     Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion)
       Values (Gen_Id(NumChecada, 1), :ACLAVEEMPLEADO, :AHORACHECADA, :ATIPOCHECADA, :AORIGEN, :AESTACION);

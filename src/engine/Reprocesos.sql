@@ -62,6 +62,7 @@ Begin
   For Select Entrada, MinutosEntrarTarde, MinutosSalirTemprano
     From Asistencia
     Where ClaveEmpleado = :AAPARTE And Entrada >= :ADESDE And Entrada < :AHASTA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada
     Into :XDIA, :XTARDE, :XTEMPRANO
   Do
@@ -69,7 +70,8 @@ Begin
     XDIA = Cast(Cast(XDIA As Date) As TimeStamp);
     Update Asistencia Set MinutosEntrarTarde = :XTARDE, MinutosSalirTemprano = :XTEMPRANO
       Where ClaveEmpleado = :AEMPLEADO And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-        And MinutosEntrarTarde = 0 And MinutosSalirTemprano = 0;
+        And MinutosEntrarTarde = 0 And MinutosSalirTemprano = 0
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 End
 Begin
@@ -107,9 +109,11 @@ Begin
   Begin
     Update Asistencia Set ClaveEmpleado = :XAPARTE
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And (MinutosEntrarTarde <> 0 Or MinutosSalirTemprano <> 0);
+        And (MinutosEntrarTarde <> 0 Or MinutosSalirTemprano <> 0)
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
     Delete From Asistencia
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 
   If (XABIERTO = 0 And AGENERACALENDARIOS = 1) Then
@@ -141,6 +145,7 @@ Begin
       Select First 1 Entrada, NumDia, Semana
         From Asistencia
         Where ClaveEmpleado = :ACLAVEEMPLEADO And Semana > 0
+        Plan (Asistencia Index (ID_EmpleadoEntrada))
         Order By Entrada Desc
         Into :XULTIMA, :XUNUMDIA, :XUSEMANA;
       If (XULTIMA Is Not Null And Cast(XULTIMA As Date) >= Cast(XNUEVO As Date)) Then
@@ -168,7 +173,8 @@ Begin
     -- Rows made by punches alone are made again by those punches.
     Delete From Asistencia
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-        And TipoDia = 100;
+        And TipoDia = 100
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
     -- What the punches gave is taken back: a row whose punches are gone is
     -- neither late nor attended any more.
     Update Asistencia
@@ -176,10 +182,12 @@ Begin
           MinutosTrabajados = 0, MinutosDeComida = 0, TiempoExtra = 0, TiempoExtraAutorizado = 0,
           RetardoEntrada = 0, NumRetardo = 0,
           StatusAsistencia = Iif(TipoDia = 1, 1, StatusAsistencia)
-      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA;
+      Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+      Plan (Asistencia Index (ID_EmpleadoEntrada));
   End
 
-  If (Exists(Select 1 From Incidencias Where FechaIncidencia Between :XD1 And :XD2)) Then
+  If (Exists(Select 1 From Incidencias Where FechaIncidencia Between :XD1 And :XD2
+             Plan (Incidencias Index (ID_IncidenciasFechaIncidencia)))) Then
   Begin
     XFXR = Null;
     Select Min(ClaveIncidencia) From CatalogoIncidencias Where DescripcionCorta = 'FXR' Into :XFXR;
@@ -187,15 +195,18 @@ Begin
     Begin
       Update Asistencia Set ClaveIncidencia = 0
         Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-          And ClaveIncidencia = :XFXR;
+          And ClaveIncidencia = :XFXR
+        Plan (Asistencia Index (ID_EmpleadoEntrada));
       Delete From Incidencias
         Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XFXR
-          And FechaIncidencia Between :XD1 And :XD2;
+          And FechaIncidencia Between :XD1 And :XD2
+        Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
     End
 
     For Select ClaveIncidencia, FechaIncidencia
       From Incidencias
       Where ClaveEmpleado = :ACLAVEEMPLEADO And FechaIncidencia Between :XD1 And :XD2
+      Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha))
       Order By FechaIncidencia, Num
       Into :XINCIDENCIA, :XFECHA
     Do
@@ -203,11 +214,13 @@ Begin
       XDIA = Cast(XFECHA As TimeStamp);
       If (Not Exists(Select 1 From Asistencia
                      Where ClaveEmpleado = :ACLAVEEMPLEADO
-                       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA))) Then
+                       And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
+                     Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
       Begin
         If (XABIERTO = 1 And Not Exists(Select 1 From Checadas
                                         Where ClaveEmpleado = :ACLAVEEMPLEADO
-                                          And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA))) Then
+                                          And Fecha >= :XDIA And Fecha < DateAdd(1 Day To :XDIA)
+                                        Plan (Checadas Index (ID_Checadas)))) Then
           Insert Into Asistencia (
             NumAsistencia, ClaveEmpleado, NumDia, Semana, TipoDia, StatusAsistencia,
             Entrada, Salida, EntradaComida, SalidaComida,
@@ -251,22 +264,27 @@ Begin
 
       If (Exists(Select 1 From Asistencia
                  Where ClaveEmpleado = :ACLAVEEMPLEADO
-                   And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA))
+                   And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
+                 Plan (Asistencia Index (ID_EmpleadoEntrada)))
           And Not Exists(Select 1 From Asistencia
                          Where ClaveEmpleado = :ACLAVEEMPLEADO
                            And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
-                           And (ClaveIncidencia = :XINCIDENCIA Or ClaveIncidencia_2 = :XINCIDENCIA))) Then
+                           And (ClaveIncidencia = :XINCIDENCIA Or ClaveIncidencia_2 = :XINCIDENCIA)
+                         Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
       Begin
         If (Exists(Select 1 From Asistencia
                    Where ClaveEmpleado = :ACLAVEEMPLEADO
-                     And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And ClaveIncidencia = 0)) Then
+                     And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And ClaveIncidencia = 0
+                   Plan (Asistencia Index (ID_EmpleadoEntrada)))) Then
           Update Asistencia Set ClaveIncidencia = :XINCIDENCIA
             Where ClaveEmpleado = :ACLAVEEMPLEADO
-              And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And ClaveIncidencia = 0;
+              And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA) And ClaveIncidencia = 0
+            Plan (Asistencia Index (ID_EmpleadoEntrada));
         Else
           Update Asistencia Set ClaveIncidencia_2 = :XINCIDENCIA
             Where ClaveEmpleado = :ACLAVEEMPLEADO
-              And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA);
+              And Entrada >= :XDIA And Entrada < DateAdd(1 Day To :XDIA)
+            Plan (Asistencia Index (ID_EmpleadoEntrada));
       End
     End
   End
@@ -277,6 +295,7 @@ Begin
   For Select NumChecada, Fecha, Origen, Estacion
     From Checadas
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XDESDE And Fecha < :XHASTA
+    Plan (Checadas Index (ID_Checadas))
     Order By Fecha, NumChecada
     Into :XNUMCHECADA, :XHORA, :XORIGEN, :XESTACION
   Do
@@ -289,7 +308,8 @@ Begin
 
   -- Rows that only the punches could make (open schedules) get theirs now.
   Execute Procedure DEVUELVE_PERMISOS :ACLAVEEMPLEADO, :XAPARTE, :XDESDE, :XHASTA;
-  Delete From Asistencia Where ClaveEmpleado = :XAPARTE And Entrada >= :XDESDE And Entrada < :XHASTA;
+  Delete From Asistencia Where ClaveEmpleado = :XAPARTE And Entrada >= :XDESDE And Entrada < :XHASTA
+    Plan (Asistencia Index (ID_EmpleadoEntrada));
 
   Suspend;
 End
@@ -318,6 +338,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= Cast(Cast(:AFECHAINICIAL As Date) As TimeStamp)
       And Entrada < DateAdd(1 Day To Cast(Cast(:AFECHAFINAL As Date) As TimeStamp))
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada
     Into :XNUM
   Do
@@ -361,6 +382,7 @@ Begin
     Where ClaveEmpleado = :ACLAVEEMPLEADO
       And Entrada >= Cast(Cast(:AFECHAINICIAL As Date) As TimeStamp)
       And Entrada < DateAdd(1 Day To Cast(Cast(:AFECHAFINAL As Date) As TimeStamp))
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada
     Into :XENTRADA
   Do

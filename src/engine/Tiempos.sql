@@ -195,6 +195,8 @@ Declare Variable XCUENTA Integer;
 Declare Variable XFALTAHOY Integer;
 Declare Variable XHOY Date;
 Declare Variable XMENSAJE Integer;
+Declare Variable XORDINAL Integer;
+Declare Variable XNUEVOORDINAL Integer;
 Begin
   MENSAJE = 0;
   RETARDOS = 0;
@@ -223,11 +225,13 @@ Begin
   -- An unclassified punch may become an entry now: classify the period again.
   If (Exists(Select 1 From Checadas
              Where ClaveEmpleado = :ACLAVEEMPLEADO And TipoChecada = 0
-               And Fecha >= :XDESDE And Fecha < :XHASTA)) Then
+               And Fecha >= :XDESDE And Fecha < :XHASTA
+             Plan (Checadas Index (ID_Checadas)))) Then
   Begin
     For Select NumChecada, Fecha, Origen, Estacion
       From Checadas
       Where ClaveEmpleado = :ACLAVEEMPLEADO And Fecha >= :XDESDE And Fecha < :XHASTA
+      Plan (Checadas Index (ID_Checadas))
       Order By Fecha
       Into :XNUMCHECADA, :XFECHA, :XORIGEN, :XESTACION
     Do
@@ -238,27 +242,29 @@ Begin
 
   Delete From Incidencias
     Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XFXR
-      And FechaIncidencia >= :XINI And FechaIncidencia <= :XFIN;
-  Update Asistencia Set ClaveIncidencia = 0
+      And FechaIncidencia >= :XINI And FechaIncidencia <= :XFIN
+    Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
+  Update Asistencia
+    Set ClaveIncidencia = Iif(ClaveIncidencia = :XFXR, 0, ClaveIncidencia),
+        ClaveIncidencia_2 = Iif(ClaveIncidencia_2 = :XFXR, 0, ClaveIncidencia_2)
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-      And ClaveIncidencia = :XFXR;
-  Update Asistencia Set ClaveIncidencia_2 = 0
-    Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-      And ClaveIncidencia_2 = :XFXR;
-  -- Rows no longer counted lose their ordinal.
-  Update Asistencia Set NumRetardo = 0
-    Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
-      And NumRetardo <> 0;
+      And (ClaveIncidencia = :XFXR Or ClaveIncidencia_2 = :XFXR)
+    Plan (Asistencia Index (ID_EmpleadoEntrada));
 
+  -- Each row's ordinal is written only when it changes; rows no longer
+  -- counted lose theirs.
   XCUENTA = 0;
   XFALTAHOY = 0;
-  For Select NumAsistencia, Entrada, RetardoEntrada, EntradaTolerancia, ClaveIncidencia, ClaveIncidencia_2
+  For Select NumAsistencia, Entrada, RetardoEntrada, EntradaTolerancia, ClaveIncidencia, ClaveIncidencia_2,
+             NumRetardo
     From Asistencia
     Where ClaveEmpleado = :ACLAVEEMPLEADO And Entrada >= :XDESDE And Entrada < :XHASTA
+    Plan (Asistencia Index (ID_EmpleadoEntrada))
     Order By Entrada
-    Into :XNUM, :XENTRADA, :XRETARDO, :XTOLERANCIA, :XINC1, :XINC2
+    Into :XNUM, :XENTRADA, :XRETARDO, :XTOLERANCIA, :XINC1, :XINC2, :XORDINAL
   Do
   Begin
+    XNUEVOORDINAL = 0;
     If (XRETARDO > XTOLERANCIA) Then
     Begin
       XDISCULPA = 0;
@@ -276,7 +282,8 @@ Begin
           Update Asistencia Set ClaveIncidencia = :XINC2, ClaveIncidencia_2 = 0 Where NumAsistencia = :XNUM;
           Update Incidencias Set Num = 1
             Where ClaveEmpleado = :ACLAVEEMPLEADO And ClaveIncidencia = :XINC2
-              And FechaIncidencia = Cast(:XENTRADA As Date);
+              And FechaIncidencia = Cast(:XENTRADA As Date)
+            Plan (Incidencias Index (ID_IncidenciasEmpleadoFecha));
           XINC1 = XINC2;
           XINC2 = 0;
         End
@@ -287,7 +294,7 @@ Begin
         XCUENTA = XCUENTA + 1;
         If (Cast(XENTRADA As Date) = XHOY) Then
           RETARDOS = XCUENTA;
-        Update Asistencia Set NumRetardo = :XCUENTA Where NumAsistencia = :XNUM;
+        XNUEVOORDINAL = XCUENTA;
 
         -- A day whose two slots hold manual incidents keeps them: the
         -- absence waits for the next late entry with a free slot.
@@ -318,6 +325,8 @@ Begin
         End
       End
     End
+    If (XNUEVOORDINAL <> Coalesce(XORDINAL, 0)) Then
+      Update Asistencia Set NumRetardo = :XNUEVOORDINAL Where NumAsistencia = :XNUM;
   End
 
   If (RETARDOS > 0 And XFALTAHOY = 0) Then

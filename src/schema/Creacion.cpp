@@ -3,6 +3,7 @@
 #include "platform/Version.h"
 #include "db/Consulta.h"
 #include "schema/Esquema.h"
+#include "schema/Estadisticas.h"
 #include "schema/Permisos.h"
 
 #include <QFileInfo>
@@ -157,6 +158,10 @@ void creaEmpresa(const ParametrosConexion& p, const EmpresaNueva& e, const Aviso
         insertaEmpresa(cx, e);
         if (despues)
             despues(cx);
+        // Seeded tables have rows from the start: their indexes are measured
+        // now rather than at the first login.
+        aviso(QStringLiteral("Estadísticas de los índices"));
+        recalculaEstadisticas(cx);
     } catch (const ErrorBD& error) {
         limpia();
         throw ErrorBD(QStringLiteral("Error al actualizar los datos\r\r%1").arg(error.mensaje()), error.sqlcode(),

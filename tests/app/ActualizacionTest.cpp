@@ -5,6 +5,7 @@
 #include "db/Consulta.h"
 #include "engine/Instalador.h"
 #include "schema/Esquema.h"
+#include "schema/Estadisticas.h"
 #include "schema/Verificacion.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
@@ -37,6 +38,11 @@ protected:
     {
         Transaccion tr(cx, ModoTransaccion::SoloLectura);
         return Consulta(tr, QStringLiteral("Select Version From Empresa")).primera().value()[0].toString();
+    }
+
+    int indicesDeUsuario()
+    {
+        return cuenta(QStringLiteral("Select Count(*) From Rdb$Indices Where Coalesce(Rdb$System_Flag, 0) = 0"));
     }
 
     int procedimientos()
@@ -111,6 +117,9 @@ TEST_F(Actualiza, unaBaseViejaRecuperaTodoEnUnAcceso)
     ejecuta(QStringLiteral("Alter Table Puestos Drop DescripcionPuestoCorta"));
     ejecuta(QStringLiteral("Alter Table Puestos Add DescripcionPuestoCorta VarChar(10)"));
     ejecuta(QStringLiteral("Drop Index ID_Checadas"));
+    // Indexes the engine's statements name came later.
+    for (const char* i : {"ID_EmpleadoEntrada", "ID_FechaUltimaModificacion", "ID_TipoDia"})
+        ejecuta(QStringLiteral("Drop Index ") + QString::fromLatin1(i));
     ejecuta(QStringLiteral("Delete From TipoChecada Where TipoChecada In (100, 101, 200, 201)"));
     ejecuta(QStringLiteral("Delete From TipoDia Where TipoDia = 100"));
     ejecuta(QStringLiteral("Delete From CatalogoIncidencias"));
@@ -164,18 +173,30 @@ TEST_F(Actualiza, chelvoAdminActualizarUnaVezYNadaLaSegunda)
 {
     ejecuta(QStringLiteral("Update Empresa Set Version = '2.5.58'"));
     ejecuta(QStringLiteral("Grant Normal To CAPTURA"));
+    // Attendance the optimizer has never measured.
+    ejecuta(QStringLiteral("Insert Into Asistencia (NumAsistencia, ClaveEmpleado) Values (Gen_Id(NumAsistencia, 1), 1)"));
+    ASSERT_FALSE(motivoParaRecalcularEstadisticas(cx).isEmpty());
+    const QString indices = QStringLiteral("Se recalcularon las estadísticas de %1 índices\n").arg(indicesDeUsuario());
     cx.cierra();
     auto [c1, s1, e1] = corre({"actualizar", ruta});
     EXPECT_EQ(c1, 0) << e1.toStdString();
-    EXPECT_EQ(s1, QStringLiteral("Se actualizó a la versión 2.5.60\n"));
+    EXPECT_EQ(s1, QStringLiteral("Se actualizó a la versión 2.5.60\n") + indices);
+    cx = Conexion::abre(basesDePrueba::embebida(ruta));
+    EXPECT_EQ(motivoParaRecalcularEstadisticas(cx), QString());
+    // A current database still gets an index it lacks, and measured.
+    ejecuta(QStringLiteral("Drop Index ID_TipoDia"));
+    cx.cierra();
     auto [c2, s2, e2] = corre({"actualizar", ruta});
     EXPECT_EQ(c2, 0);
-    EXPECT_EQ(s2, QStringLiteral("La base de datos ya está en la versión 2.5.60\n"));
+    EXPECT_EQ(s2, QStringLiteral("La base de datos ya está en la versión 2.5.60\n") + indices);
+    // A login that may not measure them only hears the version.
     auto [c3, s3, e3] = corre({"actualizar", ruta, "--usuario", "CAPTURA"});
     EXPECT_EQ(c3, 0) << e3.toStdString();
     EXPECT_EQ(s3, QStringLiteral("La base de datos ya está en la versión 2.5.60\n"));
     cx = Conexion::abre(basesDePrueba::embebida(ruta));
     EXPECT_EQ(version(), QStringLiteral("2.5.60"));
+    EXPECT_TRUE(Actualizacion(cx).existeIndice(QStringLiteral("ID_TipoDia")));
+    EXPECT_EQ(motivoParaRecalcularEstadisticas(cx), QString());
 }
 
 TEST_F(Actualiza, unaFallaDetieneLaParteBYNoCambiaLaVersion)
@@ -304,9 +325,11 @@ TEST_F(ChecadasRepetidas, chelvoAdminActualizarDiceCuantasFundio)
     cx.cierra();
     auto [c1, s1, e1] = corre({"actualizar", ruta});
     EXPECT_EQ(c1, 0) << e1.toStdString();
-    EXPECT_EQ(s1, QStringLiteral("Checadas duplicadas fusionadas en Checadas: 3\n"
-                                 "Checadas duplicadas fusionadas en ASChecadas: 2\n"
-                                 "Se actualizó a la versión 2.5.60\n"));
+    EXPECT_TRUE(s1.startsWith(QStringLiteral("Checadas duplicadas fusionadas en Checadas: 3\n"
+                                             "Checadas duplicadas fusionadas en ASChecadas: 2\n"
+                                             "Se actualizó a la versión 2.5.60\n"
+                                             "Se recalcularon las estadísticas de ")))
+        << s1.toStdString();
     cx = Conexion::abre(basesDePrueba::embebida(ruta));
     EXPECT_EQ(numeros(QStringLiteral("Checadas")), (QStringList{"10", "13", "21", "30"}));
     EXPECT_EQ(unicos(), 2);
