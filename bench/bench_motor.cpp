@@ -10,13 +10,20 @@
 //     employee, against deleting the month's rows, inserting as many again
 //     and one UPDATE per stored punch;
 //  4. reading V_GENERAL_DE_ASISTENCIA for a month against reading the same
-//     rows of Asistencia, every row fetched and every column touched.
+//     rows of Asistencia, every row fetched and every column touched;
+//  5. scale (embedded): the same reprocessing of a fortnight (per employee)
+//     and live punches (per punch) in companies of 100, 1,000 and 10,000
+//     employees, each against its floor, measured on a sample of 100
+//     employees spread over the company, with the records one reprocessed
+//     employee reads and writes.
 //
-// Each run starts from its own copy of the same prepared company. Prints one
-// Markdown table at the end.
+// Each run starts from its own copy of the same prepared company. Prints a
+// Markdown table for lines 1 to 4 and another for line 5.
 //
 //   bench_motor [EMPLEADOS_REGISTRO] [EMPLEADOS_REPROCESO] [CHECADAS_POR_DIA]
-//               (100, 1000 and 4 unless given; 2 punches a day are entry and exit)
+//               [--escala[=N,N,…] | --sin-escala]
+//               (100, 1000 and 4 unless given; 2 punches a day are entry and exit;
+//               --escala runs only line 5)
 
 #include "db/Consulta.h"
 #include "schema/Demo.h"
@@ -113,10 +120,13 @@ void preparaEmpresaDeChecadas(const Conexion& cx, int empleados, int dias = kDia
         Transaccion tr(cx);
         ejecuta(tr, QStringLiteral("Update Empresa Set ControlDeRetardos = 1, Retardos = 3, PeriodoRetardos = 15"));
         calendarioDeOficina(tr, false);
+        // Hired, and last changed, the day their days start: a punch counts
+        // the employees changed since its instant (for the terminals), and
+        // in a real company that is a handful, not the whole staff.
         Consulta empleado(tr, QStringLiteral(
                                   "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, "
-                                  "ClaveCalendario, FechaCalendario, NumDia, Semana) "
-                                  "Values (:Clave, 'Empleado', 'De', 'Prueba', 1, :Fecha, 1, 1)"));
+                                  "ClaveCalendario, FechaCalendario, NumDia, Semana, FechaUltimaModificacion) "
+                                  "Values (:Clave, 'Empleado', 'De', 'Prueba', 1, :Fecha, 1, 1, :Fecha)"));
         for (int e = 1; e <= empleados; ++e)
             empleado.param(QStringLiteral("Clave"), e).param(QStringLiteral("Fecha"), instante(kGeneracion)).ejecuta();
         tr.commit();
@@ -683,13 +693,17 @@ int main(int argc, char* argv[])
 {
     const auto inicioDelPrograma = Reloj::now();
     QCoreApplication app(argc, argv);
-    // "--escala" alone, or "--escala=100,1000": only the scale table, of those sizes.
+    // "--escala" alone, or "--escala=100,1000": only the scale table, of those
+    // sizes; "--sin-escala": lines 1 to 4 only.
     std::vector<int> tamanos = {100, 1000, 10000};
     bool soloEscala = false;
+    bool sinEscala = false;
     QStringList numeros;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QStringLiteral("--escala"))) {
+        if (a == u"--sin-escala") {
+            sinEscala = true;
+        } else if (a.startsWith(QStringLiteral("--escala"))) {
             soloEscala = true;
             if (a.startsWith(QStringLiteral("--escala="))) {
                 tamanos.clear();
@@ -893,6 +907,21 @@ int main(int argc, char* argv[])
     for (const Linea& l : lineas)
         std::printf("  %s, %s: %s\n", l.medicion.toUtf8().constData(), l.via.toUtf8().constData(),
                     l.unidad.toUtf8().constData());
+    if (!sinEscala) {
+        std::printf("\n5. Escala: reproceso de %s a %s (%d empleados de muestra) y checadas en vivo del %s.\n",
+                    kEscala1.toString(Qt::ISODate).toUtf8().constData(),
+                    kEscala2.toString(Qt::ISODate).toUtf8().constData(), kMuestra,
+                    kEnVivo.toString(Qt::ISODate).toUtf8().constData());
+        try {
+            std::vector<Escala> es;
+            for (int n : tamanos)
+                es.push_back(escala(n, porDia));
+            imprimeEscala(es);
+        } catch (const ErrorBD& e) {
+            std::fprintf(stderr, "Error: %s\n", e.mensaje().toLocal8Bit().constData());
+            return 1;
+        }
+    }
     std::printf("Tiempo total: %.0f s\n", segundos(inicio));
     return 0;
 }
