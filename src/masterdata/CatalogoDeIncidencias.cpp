@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -183,6 +185,7 @@ void TfrmCatalogoDeIncidencias::construyePestanas()
     incidencia->setObjectName(QStringLiteral("tsIncidencia"));
     auto* capaIncidencia = new QVBoxLayout(incidencia);
     QGridLayout* campos = rejillaDeCampos();
+    QWidget* izquierda = campos->parentWidget();
     if (auto* panel = qobject_cast<QBoxLayout*>(campos->parentWidget()->layout())) {
         panel->removeItem(campos);
         campos->setParent(nullptr);
@@ -237,7 +240,9 @@ void TfrmCatalogoDeIncidencias::construyePestanas()
         item->setCheckState(Qt::Checked);
     }
     dias_->setMaximumWidth(160);
+    dias_->setFixedHeight(dias_->sizeHintForRow(0) * 7 + 2 * dias_->frameWidth() + 4);
     capaDias->addWidget(dias_);
+    capaDias->addStretch();
     capaGenerales->addWidget(permitidos);
     capaGenerales->addStretch();
     tabs_->addTab(generales, QStringLiteral("Reglas Generales"));
@@ -259,6 +264,9 @@ void TfrmCatalogoDeIncidencias::construyePestanas()
         reglas_[static_cast<size_t>(n - 1)] = ed;
     }
     panelInferior()->insertWidget(0, tabs_, 1);
+    // Every tab's caption in sight, without the scroll arrows.
+    if (izquierda)
+        izquierda->setMinimumWidth(std::max(izquierda->minimumWidth(), tabs_->tabBar()->sizeHint().width() + 24));
 }
 
 QLineEdit* TfrmCatalogoDeIncidencias::edDescripcionIncidencia() const

@@ -286,7 +286,9 @@ TEST_F(Reglas, unaReglaNoEscribe)
     const QString sql = QStringLiteral("Select DiasAgregados As Valor From P_INIT_DIA(:ClaveEmpleado, 5)");
     regla(1, sql);
     const Puntero antes = puntero(cx, kEmpleado);
+    const int generador = cuenta(cx, QStringLiteral("Select Gen_Id(NumAsistencia, 0) From Rdb$Database"));
     const ResultadoDeReglas r = checa(d(2026, 5, 18));
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Gen_Id(NumAsistencia, 0) From Rdb$Database")), generador);
     EXPECT_FALSE(r.aplica);
     EXPECT_EQ(r.mensaje, MensajeComandoNoPermitido(sql));
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Asistencia")), 0);
