@@ -1,6 +1,7 @@
 #include "admin/Ordenes.h"
 
 #include "admin/Captura.h"
+#include "admin/Regla.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -51,6 +52,8 @@ const char* const kAyuda =
     "                   registra los días festivos del año y regenera los días\n"
     "  reanclar RUTA (--calendario N | --vacaciones N | --todos)\n"
     "                   borra y vuelve a generar los días futuros de empleados\n"
+    "  regla RUTA INCIDENCIA EMPLEADO AAAA-MM-DD\n"
+    "                   revisa si una incidencia puede aplicarse al empleado en la fecha\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -671,6 +674,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return festivos(resto, out, err);
     if (orden == u"reanclar")
         return reanclar(resto, out, err);
+    if (orden == u"regla")
+        return regla(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);

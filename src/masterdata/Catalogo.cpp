@@ -170,6 +170,8 @@ bool NucleoDeCatalogo::ejecuta(const QString& bitacora, const std::function<void
 
 bool NucleoDeCatalogo::Guardar()
 {
+    if (revisaAntesDeGuardar && !revisaAntesDeGuardar())
+        return false;
     if (!agregando && claveCargada.isEmpty()) {
         Mensaje(TipoMensaje::Informacion, kSeleccioneModificar, {kAceptar}, ctx_.ventanaPrincipal());
         return false;
@@ -178,6 +180,8 @@ bool NucleoDeCatalogo::Guardar()
         Mensaje(TipoMensaje::Advertencia, miembro_.faltaDescripcion, {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
+    if (revisaCampos && !revisaCampos())
+        return false;
     const int clave = agregando ? claveEditada : claveCargada.toInt();
     if (agregando && Existe(clave)) {
         Mensaje(TipoMensaje::Informacion, QStringLiteral("La clave %1").arg(clave) + miembro_.claveDuplicada, {kAceptar},
@@ -231,6 +235,8 @@ bool NucleoDeCatalogo::Suprimir()
         Mensaje(TipoMensaje::Informacion, miembro_.suprimido, {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
+    if (puedeSuprimir && !puedeSuprimir(clave))
+        return false;
     if (Mensaje(TipoMensaje::Confirmacion, kSeguroDeSuprimir, {QStringLiteral("Si"), QStringLiteral("No")},
                 ctx_.ventanaPrincipal())
         != QStringLiteral("Si"))
@@ -349,6 +355,8 @@ void TfrmCatalogo::construye()
 
     int r = 1;
     for (const CampoDeCatalogo& c : todosLosCampos(miembro_)) {
+        if (c.controlPropio)
+            continue;
         campos_->addWidget(new QLabel(c.etiqueta, izquierda), r, 0);
         auto* ed = new QLineEdit(izquierda);
         ed->setObjectName(c.control);
@@ -470,7 +478,7 @@ void TfrmCatalogo::btnNuevoClick()
 {
     nucleo_->btnNuevoClick();
     muestra();
-    if (!edits_.empty())
+    if (miembro_.nuevoEnfoca && !edits_.empty())
         edits_.front().second->setFocus();
 }
 
@@ -535,8 +543,14 @@ void TfrmCatalogo::muestraClave(const QString& clave)
 
 void TfrmCatalogo::ActualizaLista()
 {
+    // The list shows the key and the fields of the skeleton's own edits.
+    std::vector<CampoDeCatalogo> campos;
+    for (const CampoDeCatalogo& c : todosLosCampos(miembro_)) {
+        if (!c.controlPropio)
+            campos.push_back(c);
+    }
     QStringList columnas{miembro_.columnaClave};
-    for (const CampoDeCatalogo& c : todosLosCampos(miembro_))
+    for (const CampoDeCatalogo& c : campos)
         columnas << c.columna;
     try {
         auto modelo = std::make_unique<ModeloConsulta>(
@@ -546,7 +560,6 @@ void TfrmCatalogo::ActualizaLista()
         modelo_ = std::move(modelo);
         ctx_.diccionario().AplicaAVista(*lista_);
         // Columns the dictionary does not title take the field's label.
-        const std::vector<CampoDeCatalogo> campos = todosLosCampos(miembro_);
         for (size_t i = 0; i < campos.size(); ++i) {
             const int c = static_cast<int>(i) + 1;
             if (lista_->modelo()->headerData(c, Qt::Horizontal).toString().compare(campos[i].columna, Qt::CaseInsensitive) == 0) {

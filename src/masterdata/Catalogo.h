@@ -32,6 +32,9 @@ struct CampoDeCatalogo {
     QString control;   // "edDescripcionCorta"
     QString etiqueta;  // "Descripción Corta"
     TipoDeCampoDeCatalogo tipo = TipoDeCampoDeCatalogo::Texto;
+    // Shown by a control of the member's own window (a check box, a spin
+    // box, a text editor), not by one of the skeleton's edits.
+    bool controlPropio = false;
 };
 
 // What a member's own look-up leaves when the key is not found.
@@ -68,6 +71,8 @@ struct MiembroDeCatalogo {
     // only Ctrl+B for the search.
     bool teclasDeFuncion = false;
     bool atajoDeSeleccion = true;
+    // "Nuevo" puts the focus on the description.
+    bool nuevoEnfoca = true;
 
     // Loads a record by key (true when found).
     std::function<bool(ContextoDeVentana&, int, Registro&)> trae;
@@ -107,6 +112,13 @@ public:
     std::function<void()> alLimpiar;
     std::function<void(Transaccion&, int clave)> escribeDependientes;
     std::function<void(Transaccion&, int clave)> suprimeDependientes;
+    // Checks of the member's own: false stops the save or the delete (the
+    // hook has said why). The first runs before every other check of a
+    // save, the second after the description's; the third after the
+    // record is known to exist and before the question.
+    std::function<bool()> revisaAntesDeGuardar;
+    std::function<bool()> revisaCampos;
+    std::function<bool(int clave)> puedeSuprimir;
 
 private:
     void vaciaValores();

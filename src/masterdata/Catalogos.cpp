@@ -1,8 +1,10 @@
 #include "masterdata/Catalogos.h"
 
 #include "masterdata/CalendarioDeAsistencia.h"
+#include "masterdata/CatalogoDeIncidencias.h"
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Festivos.h"
+#include "masterdata/ReglasDeIncidencia.h"
 #include "masterdata/Vacaciones.h"
 #include "ui/ContextoDeVentana.h"
 
@@ -19,4 +21,9 @@ void registraVentanasDeCatalogos()
     registraVentana(17, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCalendarioDeAsistencia(ctx); });
     registraVentana(18, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmVacaciones(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
+    registraVentana(26, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCatalogoDeIncidencias(ctx); });
+    registraChecadorDeReglas(
+        [](ContextoDeVentana& ctx, int incidencia, int empleado, const QDate& fecha) {
+            return ChecaReglasIncidencia(ctx, incidencia, empleado, fecha);
+        });
 }

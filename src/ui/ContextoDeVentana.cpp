@@ -65,6 +65,25 @@ void aplicaDerechosABotones(ContextoDeVentana& ctx, QWidget& ventana, const QStr
     }
 }
 
+static ChecadorDeReglas& checadorDeReglas()
+{
+    static ChecadorDeReglas c;
+    return c;
+}
+
+void registraChecadorDeReglas(ChecadorDeReglas checador)
+{
+    checadorDeReglas() = std::move(checador);
+}
+
+bool ContextoDeVentana::ChecaReglasIncidencia(int incidencia, int empleado, const QDate& fecha)
+{
+    const ChecadorDeReglas& c = checadorDeReglas();
+    if (!c)
+        throw ErrorBD(QStringLiteral("La revisión de reglas de incidencias no está disponible"));
+    return c(*this, incidencia, empleado, fecha);
+}
+
 void registraVentana(int opcion, FabricaDeVentana fabrica)
 {
     fabricas()[opcion] = std::move(fabrica);

@@ -4,6 +4,7 @@
 #include "ui/Diccionario.h"
 #include "ui/Sesion.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -77,6 +78,11 @@ public:
     bool TraeSucursal(int clave, TSucursal& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
     bool TraeCentroDeCosto(int clave, TCentroDeCosto& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
 
+    // Whether an incident may be applied to an employee on a date under the
+    // limits and rules of its catalogue row; a refusal has shown its message.
+    // Database errors of a rule reach the caller as ErrorBD.
+    bool ChecaReglasIncidencia(int incidencia, int empleado, const QDate& fecha);
+
     // Reloads the dictionary from the database.
     void TraeDiccionario();
 
@@ -107,6 +113,11 @@ public:
     virtual ~VentanaConClave() = default;
     virtual void muestraClave(const QString& clave) = 0;
 };
+
+// The check behind ContextoDeVentana::ChecaReglasIncidencia, registered by
+// the folder that keeps the incident catalogue.
+using ChecadorDeReglas = std::function<bool(ContextoDeVentana&, int incidencia, int empleado, const QDate& fecha)>;
+void registraChecadorDeReglas(ChecadorDeReglas checador);
 
 // Builds the window of one option; each window folder registers its own.
 using FabricaDeVentana = std::function<QWidget*(ContextoDeVentana&)>;

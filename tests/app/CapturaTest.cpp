@@ -53,6 +53,8 @@ TEST(Captura, usoIncorrectoYBaseQueNoAbre)
         {{"captura", empresaDemo(), "49"}, 2, "Faltan la ruta, la opción o el archivo de la imagen"},
         {{"captura", empresaDemo(), "49", png, "--ancho", "ancho"}, 2, "El valor de --ancho debe ser"},
         {{"captura", empresaDemo(), "49", png, "--clave", "5"}, 2, "no muestra registros por su clave"},
+        {{"captura", empresaDemo(), "26", png, "--pestana", "0"}, 2, "El valor de --pestana debe ser"},
+        {{"captura", empresaDemo(), "26", png, "--pestana", "8"}, 2, "La ventana de la opción 26 no tiene la pestaña 8"},
         {{"captura", carpeta.filePath(QStringLiteral("no-existe.fdb")), "49", png}, 1,
          "No se pudo abrir la base de datos"},
     };
@@ -61,6 +63,9 @@ TEST(Captura, usoIncorrectoYBaseQueNoAbre)
         EXPECT_EQ(r.codigo, c.codigo) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.texto))) << r.errores.toStdString();
     }
+    // A tab that exists is brought forward.
+    EXPECT_EQ(corre({"captura", empresaDemo(), "26", png, "--clave", "6", "--pestana", "7"}).codigo, 0);
+
     // The messages shown on the way are printed, one a line.
     const ResultadoDeOrden r = corre({"captura", carpeta.filePath(QStringLiteral("no-existe.fdb")), "49", png});
     EXPECT_TRUE(r.salida.startsWith(QStringLiteral("Error en el acceso al sistema \n\nNo se encontró el archivo")))
