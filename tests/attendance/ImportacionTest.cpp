@@ -88,14 +88,6 @@ protected:
     std::unique_ptr<ContextoDePrueba> ctx;
 };
 
-std::vector<std::string> resultados(const ImportacionDeChecadas& r)
-{
-    std::vector<std::string> v;
-    for (const LineaImportada& l : r.lineas)
-        v.push_back(QStringLiteral("%1 %2 %3").arg(l.numero).arg(static_cast<int>(l.resultado)).arg(l.motivo).toStdString());
-    return v;
-}
-
 TEST_F(Importacion, archivoMixto)
 {
     const QString archivo = escribe(archivoMixto());
@@ -105,9 +97,9 @@ TEST_F(Importacion, archivoMixto)
     EXPECT_EQ(r.leidas, 9);
     EXPECT_EQ(r.mensajeFinal(), QStringLiteral("Se procesaron 6 checadas de 9 registros"));
     const std::vector<std::string> filas = {
-        "CLAVEEMPLEADO=123 FECHA=2024-03-01T08:30:00.000Z TIPOCHECADA=1 ORIGEN=1 ESTACION=-5 ",
-        "CLAVEEMPLEADO=123 FECHA=2024-03-01T17:00:01.000Z TIPOCHECADA=3 ORIGEN=1 ESTACION=-5 ",
-        "CLAVEEMPLEADO=124 FECHA=2024-03-01T08:05:00.000Z TIPOCHECADA=1 ORIGEN=1 ESTACION=-1000 ",
+        "CLAVEEMPLEADO=123 FECHA=2024-03-01 08:30:00.000 TIPOCHECADA=1 ORIGEN=1 ESTACION=-5 ",
+        "CLAVEEMPLEADO=123 FECHA=2024-03-01 17:00:01.000 TIPOCHECADA=3 ORIGEN=1 ESTACION=-5 ",
+        "CLAVEEMPLEADO=124 FECHA=2024-03-01 08:05:00.000 TIPOCHECADA=1 ORIGEN=1 ESTACION=-1000 ",
     };
     EXPECT_EQ(checadas(cx), filas) << diferencias(checadas(cx), filas);
     const QStringList informe = {
