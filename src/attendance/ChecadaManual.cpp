@@ -984,6 +984,20 @@ void TfrmChecadaManual::sbImportaChecadasClick()
     Mensaje(TipoMensaje::Informacion, importacion_.mensajeFinal(), {kAceptar}, this);
 }
 
+void TfrmChecadaManual::muestraClave(const QString& clave)
+{
+    const QString c = clave.trimmed().toLower();
+    if (c == u"bloque") {
+        tabs_->setCurrentIndex(kTabBloque);
+        bbBuscarClick();
+    } else if (c == u"archivo") {
+        tabs_->setCurrentIndex(kTabArchivo);
+    } else {
+        tabs_->setCurrentIndex(kTabEmpleado);
+        TraeEmpleado(c.toInt());
+    }
+}
+
 void TfrmChecadaManual::btnAyudaClick()
 {
     ctx_.Ayuda(QStringLiteral("Registro Manual de Asistencia"));

@@ -49,7 +49,7 @@ inline const QString kExportacionRegistroManual = QStringLiteral("Empleados (Reg
 // block of employees, or imported from a punch file, each registered by the
 // engine as a manual punch; the employee's day, a comment per day and the
 // shift of one day's schedule.
-class TfrmChecadaManual : public QWidget {
+class TfrmChecadaManual : public QWidget, public VentanaConClave {
     Q_OBJECT
 public:
     static constexpr int kTabEmpleado = 0;
@@ -86,6 +86,10 @@ public:
     void sbSeleccionaChecadasClick();
     void sbImportaChecadasClick();
     void btnAyudaClick();
+    // The detail jump and `chelvo-admin captura --clave`: an employee key
+    // shows that employee; "bloque" lists the block and "archivo" shows the
+    // file tab.
+    void muestraClave(const QString& clave) override;
 
     // The block grid's tools.
     void Ordenar();
