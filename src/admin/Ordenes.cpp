@@ -2,10 +2,12 @@
 
 #include "admin/Captura.h"
 #include "admin/Regla.h"
+#include "admin/ImportarChecadas.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
 #include "app/ListaEmpresas.h"
+#include "attendance/MensajeDelMotor.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
 #include "masterdata/Festivos.h"
@@ -54,6 +56,8 @@ const char* const kAyuda =
     "                   borra y vuelve a generar los días futuros de empleados\n"
     "  regla RUTA INCIDENCIA EMPLEADO AAAA-MM-DD\n"
     "                   revisa si una incidencia puede aplicarse al empleado en la fecha\n"
+    "  importar-checadas RUTA ARCHIVO\n"
+    "                   importa un archivo de checadas (Checadas.dat)\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -179,64 +183,6 @@ struct Argumentos {
     QHash<QString, QString> opciones;
     bool ayuda = false;
 };
-
-// The engine's message codes as people read them; N is the stay or minimum
-// stay returned, R the lateness count.
-QString textoDelMensaje(int codigo, int minutos, int retardos)
-{
-    const QString n = QString::number(minutos);
-    const QString r = QString::number(retardos);
-    switch (codigo) {
-    case 0: return QStringLiteral("¡Su horario no esta definido!");
-    case 1: return QStringLiteral("¡Usted esta dado de baja y no puede checar!");
-    case 2: return QStringLiteral("Entrada con Horario Abierto");
-    case 3: return QStringLiteral("Salida con Horario Abierto, estancia: ") + n + QStringLiteral(" minutos");
-    case 4: return QStringLiteral("Horario abierto, su estancia debe ser de al menos ") + n + QStringLiteral(" minutos");
-    case 5: return QStringLiteral("¡El día de hoy usted tiene una sanción!");
-    case 6: return QStringLiteral("¡ Salida después de su horario !");
-    case 7: return QStringLiteral("Entrada");
-    case 8: return QStringLiteral("Entrada con retardo");
-    case 9: return QStringLiteral("Usted ya checó su Entrada");
-    case 10: return QStringLiteral("Inicia su horario de comida");
-    case 11: return QStringLiteral("Usted ya inicio su horario de comida");
-    case 12: return QStringLiteral("Termina su horario de comida");
-    case 13: return QStringLiteral("Usted ya termino su horario de comida");
-    case 14: return QStringLiteral("Salida");
-    case 15: return QStringLiteral("Usted ya checo su Salida");
-    case 16: return QStringLiteral("Aun no es hora de entrar");
-    case 17: return QStringLiteral("Aun no es hora de ir a comer");
-    case 18: return QStringLiteral("Aun no termina su horario de comida");
-    case 19: return QStringLiteral("Aun no es hora de salir");
-    case 20: return QStringLiteral("Entrada en día no hábil");
-    case 21:
-        return QStringLiteral("Entrada en día no hábil, su estancia debe ser de al menos ") + n +
-               QStringLiteral(" minutos");
-    case 22: return QStringLiteral("Salida en día no hábil, estancia: ") + n + QStringLiteral(" minutos");
-    case 23: return QStringLiteral("Su entrada en día no hábil no esta autorizada");
-    case 24: return QStringLiteral("¡¡ ") + r + QStringLiteral(" RETARDOS ES FALTA !!");
-    case 25: return QStringLiteral("Entrada ¡¡ TIENES UN RETARDO ACUMULADO !!");
-    case 26: return QStringLiteral("Entrada ¡¡ TIENES ") + r + QStringLiteral(" RETARDOS ACUMULADOS !!");
-    case 27: return QStringLiteral("Entrada tarde. Tienes un retardo en la semana.");
-    case 28: return QStringLiteral("Entrada tarde. Tienes un retardo en la quincena.");
-    case 29: return QStringLiteral("Entrada tarde. Tienes un retardo en el mes.");
-    case 30: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en la semana.");
-    case 31: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en la quincena.");
-    case 32: return QStringLiteral("Entrada tarde. Tienes ") + r + QStringLiteral(" retardos en el mes.");
-    case 33: return QStringLiteral("Entrada a tiempo. Tienes un retardo en la semana.");
-    case 34: return QStringLiteral("Entrada a tiempo. Tienes un retardo en la quincena.");
-    case 35: return QStringLiteral("Entrada a tiempo. Tienes un retardo en el mes.");
-    case 36: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en la semana.");
-    case 37: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en la quincena.");
-    case 38: return QStringLiteral("Entrada a tiempo. Tienes ") + r + QStringLiteral(" retardos en el mes.");
-    case 39: return QStringLiteral("Entrada a tiempo.");
-    case 40: return QStringLiteral("¡¡ Usted no ha checado su entrada !!");
-    case 41: return QStringLiteral("Entrada Tiempo Extra");
-    case 42: return QStringLiteral("Salida Tiempo Extra");
-    case 100: return QStringLiteral("Inicio Receso");
-    case 101: return QStringLiteral("Fin Receso");
-    default: return QStringLiteral("?");
-    }
-}
 
 // RUTA and the other positionals, the flags without a value taken out,
 // and "--name value" pairs; any other shape is an error message.
@@ -545,7 +491,7 @@ int checar(const QStringList& args, QTextStream& out, QTextStream& err)
             f = q.primera().value();
             tr.commit();
         });
-        out << textoDelMensaje(f[0].toInt(), f[1].toInt(), f[2].toInt()) << "\n";
+        out << TextoDelMensaje(f[0].toInt(), f[1].toInt(), f[2].toInt()) << "\n";
         out << "Nombre: " << f[3].toString() << "\n";
         const QString aviso = f[4].toString().trimmed();
         if (!aviso.isEmpty())
@@ -676,6 +622,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reanclar(resto, out, err);
     if (orden == u"regla")
         return regla(resto, out, err);
+    if (orden == u"importar-checadas")
+        return importarChecadas(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);

@@ -4,6 +4,7 @@
 #include "app/Diccionario.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
+#include "attendance/VentanasDeAsistencia.h"
 #include "masterdata/Catalogos.h"
 #include "reports/ReporteBitacora.h"
 #include "db/Consulta.h"
@@ -59,6 +60,7 @@ TMainForm::TMainForm(QWidget* padre) : QMainWindow(padre)
     registraVentanasDeLaAplicacion();
     registraVentanasDeReportes();
     registraVentanasDeCatalogos();
+    registraVentanasDeAsistencia();
     fijaLocale();
     sesion_.DirectorioPrograma = DirectorioPrograma();
     ponCaption();

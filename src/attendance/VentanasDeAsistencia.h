@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the attendance-operation windows with the option table.
+void registraVentanasDeAsistencia();
