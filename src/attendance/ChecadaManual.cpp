@@ -2,7 +2,6 @@
 
 #include "db/Consulta.h"
 #include "db/ModeloConsulta.h"
-#include "masterdata/Seleccion.h"
 #include "platform/Version.h"
 #include "reports/Exportar.h"
 #include "reports/ImpresionDeTabla.h"
@@ -937,8 +936,8 @@ void TfrmChecadaManual::ExportarTXT() { ExportaTXT(*rejilla_, kExportacionRegist
 
 void TfrmChecadaManual::sbSeleccionaEmpleadosClick()
 {
-    Selecciona(
-        ctx_, MiembroDeSeleccion::Empleados, QStringLiteral("ChecadaManual"),
+    ctx_.Selecciona(
+        MiembroDeSeleccion::Empleados, QStringLiteral("ChecadaManual"),
         [this](const Fila& f) { TraeEmpleado(f[QStringLiteral("ClaveEmpleado")].toInt()); }, sbSeleccionaEmpleados_);
 }
 

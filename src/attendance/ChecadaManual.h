@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attendance/RegistroDeChecadas.h"
-#include "masterdata/Ordenar.h"
+#include "ui/Ordenar.h"
 #include "ui/ContextoDeVentana.h"
 
 #include <QDate>

@@ -5,6 +5,7 @@
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Festivos.h"
 #include "masterdata/ReglasDeIncidencia.h"
+#include "masterdata/Seleccion.h"
 #include "masterdata/Vacaciones.h"
 #include "ui/ContextoDeVentana.h"
 
@@ -22,6 +23,7 @@ void registraVentanasDeCatalogos()
     registraVentana(18, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmVacaciones(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });
     registraVentana(26, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCatalogoDeIncidencias(ctx); });
+    registraSelectorDeCatalogo(&Selecciona);
     registraChecadorDeReglas(
         [](ContextoDeVentana& ctx, int incidencia, int empleado, const QDate& fecha) {
             return ChecaReglasIncidencia(ctx, incidencia, empleado, fecha);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "db/Consulta.h"
-#include "masterdata/Ordenar.h"
+#include "ui/Ordenar.h"
+#include "ui/Seleccion.h"
 
 #include <QDialog>
 #include <QRect>
@@ -15,29 +16,6 @@
 class ContextoDeVentana;
 struct Sesion;
 class QWidget;
-
-// The catalogues a selection dialog lists.
-enum class MiembroDeSeleccion {
-    Departamentos,
-    Sucursales,
-    Puestos,
-    CentrosDeCosto,
-    Proyectos,
-    Supervisores,
-    TipoTicket,
-    Incidencias,
-    CalendarioDeAsistencia,
-    Vacaciones,
-    Festivos,
-    Empleados,
-    Usuarios,
-    Estados,
-    Estaciones,
-};
-
-// What a pick hands to the window that opened the dialog: the chosen row,
-// with every column of the member's query.
-using EntregaDeSeleccion = std::function<void(const Fila&)>;
 
 // Opens the member's modal selection dialog with its top-left corner just
 // below `boton` (centred on `boton`'s window when `centrado`), in the
@@ -166,8 +144,6 @@ private:
 
 inline const QString kMostrarElementos = QStringLiteral("Mostrar elementos del grupo");
 inline const QString kOcultarElementos = QStringLiteral("Ocultar elementos del grupo");
-inline const QString kHintFiltro =
-    QStringLiteral("Agrupar, filtrar y ordenar (para imprmir en un orden diferente use el botón Ordenar)");
 
 // Where the dialog goes: its top-left corner just below the button, or
 // centred on the button's window; always within `disponible`.

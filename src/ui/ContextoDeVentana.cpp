@@ -84,6 +84,26 @@ bool ContextoDeVentana::ChecaReglasIncidencia(int incidencia, int empleado, cons
     return c(*this, incidencia, empleado, fecha);
 }
 
+static SelectorDeCatalogo& selectorDeCatalogo()
+{
+    static SelectorDeCatalogo s;
+    return s;
+}
+
+void registraSelectorDeCatalogo(SelectorDeCatalogo selector)
+{
+    selectorDeCatalogo() = std::move(selector);
+}
+
+bool ContextoDeVentana::Selecciona(MiembroDeSeleccion miembro, const QString& modo, const EntregaDeSeleccion& entrega,
+                                   QWidget* boton, bool centrado)
+{
+    const SelectorDeCatalogo& s = selectorDeCatalogo();
+    if (!s)
+        throw ErrorBD(QStringLiteral("Los diálogos de selección no están disponibles"));
+    return s(*this, miembro, modo, entrega, boton, centrado);
+}
+
 void registraVentana(int opcion, FabricaDeVentana fabrica)
 {
     fabricas()[opcion] = std::move(fabrica);

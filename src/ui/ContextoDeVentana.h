@@ -2,6 +2,7 @@
 
 #include "db/Valor.h"
 #include "ui/Diccionario.h"
+#include "ui/Seleccion.h"
 #include "ui/Sesion.h"
 
 #include <QDate>
@@ -82,6 +83,12 @@ public:
     // limits and rules of its catalogue row; a refusal has shown its message.
     // Database errors of a rule reach the caller as ErrorBD.
     bool ChecaReglasIncidencia(int incidencia, int empleado, const QDate& fecha);
+
+    // Opens a catalogue's selection dialog in the caller's mode (below
+    // `boton`, or centred on its window): a pick hands the chosen row to
+    // `entrega`. True when a row was delivered.
+    bool Selecciona(MiembroDeSeleccion miembro, const QString& modo, const EntregaDeSeleccion& entrega,
+                    QWidget* boton = nullptr, bool centrado = false);
 
     // Reloads the dictionary from the database.
     void TraeDiccionario();

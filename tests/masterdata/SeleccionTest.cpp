@@ -1,6 +1,6 @@
 #include "db/Consulta.h"
 #include "db/ModeloConsulta.h"
-#include "masterdata/Ordenar.h"
+#include "ui/Ordenar.h"
 #include "masterdata/Seleccion.h"
 #include "masterdata/SeleccionarColumnas.h"
 #include "support/BaseDePrueba.h"

@@ -1,4 +1,4 @@
-#include "masterdata/Ordenar.h"
+#include "ui/Ordenar.h"
 
 #include "ui/RejillaDeDatos.h"
 #include "ui/RejillaDeRegistros.h"

@@ -69,3 +69,7 @@ public:
 
 inline const QString kAscendente = QStringLiteral("Ascendente");
 inline const QString kDescendente = QStringLiteral("Descendente");
+
+// Hint of a grid's filter button, which points to this dialog for printing.
+inline const QString kHintFiltro =
+    QStringLiteral("Agrupar, filtrar y ordenar (para imprmir en un orden diferente use el botón Ordenar)");
