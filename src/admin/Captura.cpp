@@ -30,6 +30,7 @@ const QString kAyudaCaptura = QString::fromUtf8(
     "  --ancho W    ancho de la ventana en pixeles (1024 si se omite)\n"
     "  --alto H     alto de la ventana en pixeles (720 si se omite)\n"
     "  --clave K    muestra el registro de clave K (AAAA-MM-DD si es una fecha)\n"
+    "  --pestana N  muestra la pestaña N (desde 1) de la ventana\n"
     "\n"
     "La contraseña de SYSDBA, si la hay, se toma de la variable CHELVO_CLAVE.\n"
     "Termina con 0 si guardó la imagen, 1 si no pudo abrir la base de datos o\n"
@@ -43,6 +44,7 @@ struct Peticion {
     int alto = 720;
     QString clave;
     bool conClave = false;
+    int pestana = 0;
 };
 
 // The problem with the command line, or empty when it reads well.
@@ -55,7 +57,7 @@ QString lee(const QStringList& args, Peticion& p, bool& ayuda)
             ayuda = true;
         } else if (x.startsWith(u"--")) {
             const QString nombre = x.mid(2);
-            if (nombre != u"ancho" && nombre != u"alto" && nombre != u"clave")
+            if (nombre != u"ancho" && nombre != u"alto" && nombre != u"clave" && nombre != u"pestana")
                 return QStringLiteral("Opción desconocida: %1").arg(x);
             if (i + 1 >= args.size())
                 return QStringLiteral("Falta el valor de %1").arg(x);
@@ -67,6 +69,12 @@ QString lee(const QStringList& args, Peticion& p, bool& ayuda)
             }
             bool ok = false;
             const int n = valor.toInt(&ok);
+            if (nombre == u"pestana") {
+                if (!ok || n < 1)
+                    return QStringLiteral("El valor de %1 debe ser un número desde 1").arg(x);
+                p.pestana = n;
+                continue;
+            }
             if (!ok || n < 16 || n > 8000)
                 return QStringLiteral("El valor de %1 debe ser un número de pixeles entre 16 y 8000").arg(x);
             (nombre == u"ancho" ? p.ancho : p.alto) = n;
@@ -164,6 +172,15 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
             return 2;
         }
         conClave->muestraClave(p.clave);
+    }
+    if (p.pestana > 0) {
+        auto* paginas = ventana->findChild<QTabWidget*>();
+        if (!paginas || p.pestana > paginas->count()) {
+            imprimeMensajes(mensajes, out);
+            err << "La ventana de la opción " << p.opcion << " no tiene la pestaña " << p.pestana << "\n";
+            return 2;
+        }
+        paginas->setCurrentIndex(p.pestana - 1);
     }
     // Exactly the size asked for, even below what the layout would like:
     // the picture shows what a person with that window would see.

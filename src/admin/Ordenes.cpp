@@ -1,6 +1,7 @@
 #include "admin/Ordenes.h"
 
 #include "admin/Captura.h"
+#include "admin/Ficha.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -50,6 +51,8 @@ const char* const kAyuda =
     "                   registra los días festivos del año y regenera los días\n"
     "  reanclar RUTA (--calendario N | --vacaciones N | --todos)\n"
     "                   borra y vuelve a generar los días futuros de empleados\n"
+    "  ficha RUTA EMPLEADO ARCHIVO.pdf\n"
+    "                   escribe la ficha impresa de un empleado\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -658,6 +661,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reanclar(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
+    if (orden == u"ficha")
+        return ficha(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }
