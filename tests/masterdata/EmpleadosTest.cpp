@@ -1,4 +1,5 @@
 #include "engine/Fixtura.h"
+#include "masterdata/Catalogo.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Empleados.h"
 #include "masterdata/HojaDeEmpleado.h"
