@@ -1462,7 +1462,8 @@ void TfrmEmpleados::llena(const Fila& f)
     cbDescontarComida_->setChecked(numero("DescontarComida") == 1);
     seLimiteParaChecar_->setValue(numero("LimiteParaChecar"));
     cbHorarioGeneralComida_->setChecked(numero("HorarioGeneralComida") == 1);
-    const int comida = numero("MinutosGeneralComida");
+    // Without a general lunch the time shows the form's hour, ready to be checked.
+    const int comida = numero("HorarioGeneralComida") == 1 ? numero("MinutosGeneralComida") : 60;
     seHorasGeneralComida_->setValue(comida / 60);
     seMinutosGeneralComida_->setValue(comida % 60);
     alPulsarComidaGeneral();

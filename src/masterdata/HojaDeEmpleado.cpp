@@ -21,16 +21,17 @@ class Armador {
 public:
     Armador(BandaDeReporte& banda, double ancho) : b_(banda), ancho_(ancho) {}
 
-    void seccion(const QString& titulo)
+    void seccion(const QString& titulo, double ancho = 0)
     {
+        const double w = ancho > 0 ? ancho : ancho_;
         y_ += 3;
-        ObjetoDeReporte t = textoDeReporte(titulo, QRectF(0, y_, ancho_, 6));
+        ObjetoDeReporte t = textoDeReporte(titulo, QRectF(0, y_, w, 6));
         t.negrita = true;
         t.tamano = 11;
         b_.objetos.push_back(t);
         ObjetoDeReporte l;
         l.tipo = TipoObjeto::Linea;
-        l.rect = QRectF(0, y_ + 6, ancho_, 0);
+        l.rect = QRectF(0, y_ + 6, w, 0);
         l.grosor = 0.3;
         b_.objetos.push_back(l);
         y_ += 7;
@@ -88,7 +89,7 @@ Plantilla PlantillaHojaDeEmpleado()
     const double junto = w - anchoFoto - 4;
 
     Armador a(datos, w);
-    a.seccion(QStringLiteral("Datos Generales"));
+    a.seccion(QStringLiteral("Datos Generales"), junto);
     ObjetoDeReporte nombre = textoDeReporte(campo("Nombre") + u' ' + campo("ApellidoPaterno") + u' ' + campo("ApellidoMaterno"),
                                             QRectF(0, a.y(), junto, 7));
     nombre.nombre = QStringLiteral("NombreCompleto");
