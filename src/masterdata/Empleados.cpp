@@ -873,7 +873,10 @@ QWidget* TfrmEmpleados::construyeOpciones()
     te->addWidget(casilla(gbTiempoExtra_, QStringLiteral("cbTiempoExtraAutomatico"), QStringLiteral("Se autoriza automáticamente"), true));
     te->addWidget(casilla(gbTiempoExtra_, QStringLiteral("cbTiempoExtraDiscontinuo"), QStringLiteral("Tiempo extra discontinuo")));
     n->addWidget(gbTiempoExtra_);
-    capa->addWidget(gbHorarioNormal_, 0, 1, 3, 1);
+    // The schedule groups stack at the top of the right column, whichever shows.
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(gbHorarioNormal_);
+    capa->addLayout(derecha, 0, 1, 4, 1);
 
     gbHorarioAbierto_ = new QGroupBox(QStringLiteral("Horario Abierto"), p);
     gbHorarioAbierto_->setObjectName(QStringLiteral("gbHorarioAbierto"));
@@ -888,7 +891,8 @@ QWidget* TfrmEmpleados::construyeOpciones()
     ab->addWidget(seMinutosSalidaAutomatica_);
     ab->addWidget(new QLabel(QStringLiteral("del registro de entrada"), gbHorarioAbierto_));
     ab->addStretch();
-    capa->addWidget(gbHorarioAbierto_, 3, 1);
+    derecha->addWidget(gbHorarioAbierto_);
+    derecha->addStretch();
 
     auto* receso = new QGroupBox(QStringLiteral("Receso"), p);
     auto* rc = new QFormLayout(receso);
