@@ -430,6 +430,11 @@ void TfrmEmpleados::construye()
     cbClaves_->setMinimumWidth(180);
     cbClaves_->setInsertPolicy(QComboBox::NoInsert);
     connect(cbClaves_, &QComboBox::activated, this, [this] { cbClavesElige(); });
+    // Enter on a text of the list activates it; any other text is looked up too.
+    connect(cbClaves_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cbClaves_->findText(cbClaves_->currentText()) < 0)
+            cbClavesElige();
+    });
     claves->addWidget(cbClaves_, 1);
     cabeza->addLayout(claves, 1, 6);
     cabeza->setColumnStretch(3, 2);

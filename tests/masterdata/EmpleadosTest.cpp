@@ -477,6 +477,16 @@ TEST_F(Empleados, usuarioRestringidoNoVeOtrosDepartamentos)
     claves->setCurrentIndex(1);
     w->cbClavesElige();
     EXPECT_EQ(lbl("lblClaveEmpleado")->text(), QStringLiteral("13"));
+
+    // Enter on a text, listed or not, loads by it once.
+    for (const auto& [texto, clave] : {std::pair{QStringLiteral(" R12 "), QStringLiteral("12")}, std::pair{QStringLiteral("R99"), QString()}}) {
+        mensajes.limpia();
+        claves->setEditText(texto);
+        emit claves->lineEdit()->returnPressed();
+        EXPECT_EQ(lbl("lblClaveEmpleado")->text(), clave) << texto.toStdString();
+        EXPECT_EQ(mensajes.mensajes().size(), clave.isEmpty() ? 1 : 0);
+    }
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("El RFC R99 no ha sido registrado"));
 }
 
 TEST_F(Empleados, lookUpsConSusTextos)
