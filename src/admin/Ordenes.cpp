@@ -3,6 +3,7 @@
 #include "admin/Captura.h"
 #include "admin/Regla.h"
 #include "admin/ImportarChecadas.h"
+#include "admin/Ficha.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -58,6 +59,8 @@ const char* const kAyuda =
     "                   revisa si una incidencia puede aplicarse al empleado en la fecha\n"
     "  importar-checadas RUTA ARCHIVO\n"
     "                   importa un archivo de checadas (Checadas.dat)\n"
+    "  ficha RUTA EMPLEADO ARCHIVO.pdf\n"
+    "                   escribe la ficha impresa de un empleado\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -626,6 +629,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return importarChecadas(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
+    if (orden == u"ficha")
+        return ficha(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "masterdata/CalendarioDeAsistencia.h"
 #include "masterdata/CatalogoDeIncidencias.h"
 #include "masterdata/CatalogoMiembros.h"
+#include "masterdata/Empleados.h"
 #include "masterdata/Festivos.h"
 #include "masterdata/ReglasDeIncidencia.h"
 #include "masterdata/Seleccion.h"
@@ -19,6 +20,7 @@ void registraVentanasDeCatalogos()
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
     }
+    registraVentana(1, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmEmpleados(ctx); });
     registraVentana(17, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmCalendarioDeAsistencia(ctx); });
     registraVentana(18, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmVacaciones(ctx); });
     registraVentana(19, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmFestivos(ctx); });

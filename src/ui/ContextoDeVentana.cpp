@@ -5,6 +5,7 @@
 #include "ui/Mensaje.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileInfo>
 #include <tuple>
 #include <map>
@@ -211,6 +212,73 @@ bool ContextoDeVentana::TraeCentroDeCosto(int clave, TCentroDeCosto& r, AvisoDeC
                             c.DescripcionCorta = f["DescripcionCorta"].toString();
                             c.CuentaContable = f["CuentaContable"].toString();
                         });
+}
+
+bool ContextoDeVentana::ExisteASUsuario(int id)
+{
+    try {
+        Transaccion tr(sesion_.cx, ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select Count(*) AS Existe From ASUsuarios Where ID=:ClaveEmpleado "));
+        q.param(QStringLiteral("ClaveEmpleado"), id);
+        if (auto f = q.primera())
+            return (*f)[0].toInt() > 0;
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, ventanaPrincipal());
+    }
+    return false;
+}
+
+QString ContextoDeVentana::TraeNombreTerminal(int id)
+{
+    try {
+        Transaccion tr(sesion_.cx, ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select Nombre From ASUsuarios Where ID=:ClaveEmpleado "));
+        q.param(QStringLiteral("ClaveEmpleado"), id);
+        if (auto f = q.primera())
+            return (*f)[0].toString();
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, ventanaPrincipal());
+    }
+    return {};
+}
+
+void ContextoDeVentana::ActualizaASUsuario(int id, const QString& nombre, const QString& archivoFoto, int claveDepartamento)
+{
+    QByteArray foto;
+    const bool conFoto = !archivoFoto.trimmed().isEmpty() && QFileInfo::exists(archivoFoto);
+    if (conFoto) {
+        QFile f(archivoFoto);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErrorBD(QStringLiteral("No se pudo leer la foto %1: %2").arg(archivoFoto, f.errorString()));
+        foto = f.readAll();
+    }
+    Transaccion tr(sesion_.cx);
+    bool existe = false;
+    {
+        Consulta q(tr, QStringLiteral("Select Count(*) AS Existe From ASUsuarios Where ID=:ClaveEmpleado "));
+        q.param(QStringLiteral("ClaveEmpleado"), id);
+        if (auto f = q.primera())
+            existe = (*f)[0].toInt() > 0;
+    }
+    QString sql;
+    if (existe)
+        sql = conFoto ? QStringLiteral("Update ASUsuarios Set ID = :ID, Nombre = :Nombre, ClaveDepartamento = :ClaveDepartamento, "
+                                       "Foto1 = :Foto1 Where ID = :ID")
+                      : QStringLiteral("Update ASUsuarios Set ID = :ID, Nombre = :Nombre, ClaveDepartamento = :ClaveDepartamento "
+                                       "Where ID = :ID");
+    else
+        sql = conFoto ? QStringLiteral("Insert Into ASUsuarios (ID, Nombre, ClaveDepartamento, Foto1) "
+                                       "Values (:ID, :Nombre, :ClaveDepartamento, :Foto1) ")
+                      : QStringLiteral("Insert Into ASUsuarios (ID, Nombre, ClaveDepartamento) "
+                                       "Values (:ID, :Nombre, :ClaveDepartamento) ");
+    Consulta q(tr, sql);
+    q.param(QStringLiteral("ID"), id)
+        .param(QStringLiteral("Nombre"), nombre.left(100))
+        .param(QStringLiteral("ClaveDepartamento"), claveDepartamento);
+    if (conFoto)
+        q.param(QStringLiteral("Foto1"), foto);
+    q.ejecuta();
+    tr.commit();
 }
 
 void ContextoDeVentana::TraeDiccionario()

@@ -90,6 +90,16 @@ public:
     bool Selecciona(MiembroDeSeleccion miembro, const QString& modo, const EntregaDeSeleccion& entrega,
                     QWidget* boton = nullptr, bool centrado = false);
 
+    // The punch server's user of an employee (`ASUsuarios`, read by the
+    // time clocks), each call in a transaction of its own.
+    bool ExisteASUsuario(int id);
+    // Its name; empty when there is no row.
+    QString TraeNombreTerminal(int id);
+    // Updates the row, or inserts it: the name cut to 100 characters, the
+    // department, and `Foto1` from the file when the path names one (the
+    // column is left alone otherwise). Throws ErrorBD.
+    void ActualizaASUsuario(int id, const QString& nombre, const QString& archivoFoto, int claveDepartamento);
+
     // Reloads the dictionary from the database.
     void TraeDiccionario();
 

@@ -200,8 +200,9 @@ TEST_F(Principal, derechosDeUnUsuarioNormal)
     }
     main->abreOpcion(1);
     mensajes.limpia();
+    // With the right, the employee window's own save answers.
     main->ventanaDeOpcion(1)->findChild<QAbstractButton*>(QStringLiteral("btnGuardar"))->click();
-    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Seleccione el Registro que desea Modificar"));
 
     mensajes.limpia();
     main->abreOpcion(24);
