@@ -27,6 +27,7 @@
 
 #include "db/Consulta.h"
 #include "schema/Demo.h"
+#include "schema/Estadisticas.h"
 #include "schema/PatronDeChecadas.h"
 #include "support/BaseDePrueba.h"
 #include "support/ServidorPrueba.h"
@@ -575,9 +576,39 @@ Escala escala(int empleados, int porDia)
     r.empleados = empleados;
     const auto t0 = Reloj::now();
     const QString plantilla = basesDePrueba::copiaEmpresa(QStringLiteral("bench-motor-escala-%1").arg(empleados));
+    const std::vector<int> medidos = muestra(empleados);
     {
+        // The whole company is loaded plainly (the rows the generator makes,
+        // the punches with the types registration gives them, a weekly
+        // incident each); the sample is then reprocessed by the engine, so
+        // its rows, lateness and absences are what live punching leaves.
         Conexion cx = Conexion::abre(basesDePrueba::embebida(plantilla));
-        preparaEmpresaDeChecadas(cx, empleados, kDiasEscala);
+        const QDate siguiente = kGeneracion.addDays(kDiasEscala);
+        {
+            Transaccion tr(cx);
+            ejecuta(tr, QStringLiteral("Update Empresa Set ControlDeRetardos = 1, Retardos = 3, PeriodoRetardos = 15"));
+            calendarioDeOficina(tr, false);
+            Consulta empleado(tr, QStringLiteral(
+                                      "Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, "
+                                      "ClaveCalendario, FechaCalendario, NumDia, Semana, FechaUltimaModificacion) "
+                                      "Values (:Clave, 'Empleado', 'De', 'Prueba', 1, :Siguiente, :NumDia, 1, :Alta)"));
+            for (int e = 1; e <= empleados; ++e)
+                empleado.param(QStringLiteral("Clave"), e)
+                    .param(QStringLiteral("Siguiente"), instante(siguiente))
+                    .param(QStringLiteral("NumDia"), siguiente.dayOfWeek())
+                    .param(QStringLiteral("Alta"), instante(kGeneracion))
+                    .ejecuta();
+            tr.commit();
+        }
+        const std::vector<FilaDia> filas = filasDeUnEmpleado(kGeneracion, kDiasEscala, {}, {});
+        for (int desde = 1; desde <= empleados; desde += 500) {
+            Transaccion tr(cx);
+            Consulta ins(tr, kInsertaDia);
+            for (int e = desde; e < desde + 500 && e <= empleados; ++e)
+                for (const FilaDia& x : filas)
+                    conFila(ins, e, x).ejecuta();
+            tr.commit();
+        }
         {
             Transaccion tr(cx);
             Consulta ins(tr, QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, "
@@ -587,9 +618,19 @@ Escala escala(int empleados, int porDia)
                     .param(QStringLiteral("H"), p.hora)
                     .param(QStringLiteral("T"), kTipoDeSlot[slotDe(p)])
                     .ejecuta();
+            Consulta inc(tr, QStringLiteral("Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, "
+                                            "Num, LoginAplico, Folio, FechaAplico, Observaciones) "
+                                            "Values (14, :E, :F, 2, 'SYSDBA', '0', Current_TimeStamp, '')"));
+            for (int e = 1; e <= empleados; ++e)
+                for (QDate d = kGeneracion; d < kEnVivo; d = d.addDays(7))
+                    inc.param(QStringLiteral("E"), e).param(QStringLiteral("F"), d.addDays(e % 5)).ejecuta();
             tr.commit();
         }
-        reprocesoMotor(cx, primeros(empleados), kEscala1, kEscala2);
+        // As the next SYSDBA login would after such a load.
+        recalculaEstadisticas(cx);
+        cx.cierra();
+        cx = Conexion::abre(basesDePrueba::embebida(plantilla));
+        reprocesoMotor(cx, medidos, kEscala1, kEscala2);
         {
             Transaccion tr(cx, ModoTransaccion::SoloLectura);
             Consulta(tr, QStringLiteral("Select Count(*) From Asistencia")).primera();
@@ -600,7 +641,6 @@ Escala escala(int empleados, int porDia)
     }
     r.preparacion = segundos(t0);
 
-    const std::vector<int> medidos = muestra(empleados);
     const std::vector<ChecadaPlaneada> enVivo = checadas(medidos, kEnVivo, kEnVivo, porDia);
     const Via via{"embebida", [](const QString& ruta) { return Conexion::abre(basesDePrueba::embebida(ruta)); },
                   [](const QString& n) { return basesDePrueba::carpeta() + QStringLiteral("/%1.fdb").arg(n); }};
