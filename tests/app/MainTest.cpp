@@ -6,6 +6,7 @@
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
 #include "db/Consulta.h"
+#include "schema/Estadisticas.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
 #include "ui/Mensaje.h"
@@ -207,6 +208,27 @@ TEST_F(Principal, derechosDeUnUsuarioNormal)
     mensajes.limpia();
     main->abreOpcion(24);
     EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Usted no tiene derechos para esta opción"));
+}
+
+TEST_F(Principal, elAccesoDeSysdbaMideLosIndicesQueFaltan)
+{
+    // Attendance the optimizer has never measured.
+    ejecuta(QStringLiteral("Insert Into Asistencia (NumAsistencia, ClaveEmpleado) Values (Gen_Id(NumAsistencia, 1), 1)"));
+    ejecuta(QStringLiteral("Grant Normal To CAPTURA"));
+    ejecuta(QStringLiteral("Insert Into Usuarios (Login, Nivel, Accesos) Values ('CAPTURA', 0, '')"));
+    auto motivo = [&] {
+        Conexion c = Conexion::abre(basesDePrueba::embebida(ruta));
+        return motivoParaRecalcularEstadisticas(c);
+    };
+    // A login that may not measure them leaves them as they are.
+    entra(QStringLiteral("captura"));
+    main.reset();
+    EXPECT_FALSE(motivo().isEmpty());
+    main = std::make_unique<TMainForm>();
+    main->sesion().DirectorioPrograma = carpeta.path() + u'/';
+    entra(QStringLiteral("SYSDBA"));
+    main.reset();
+    EXPECT_EQ(motivo(), QString());
 }
 
 TEST_F(Principal, mensajesDelAcceso)
