@@ -558,6 +558,7 @@ struct Escala {
     double reprocesoMotor = 0, reprocesoPiso = 0;  // per employee
     double vivoMotor = 0, vivoPiso = 0;            // per punch
     Trabajo trabajo;                               // one employee reprocessed
+    Trabajo trabajoEnVivo;                         // one live punch
 };
 
 // Employees spread over the whole company, the same count in every size.
@@ -653,7 +654,11 @@ Escala escala(int empleados, int porDia)
         r.trabajo = diferencia(antes, trabajoDeLaConexion(cx));
         std::vector<int> resto(medidos.begin(), medidos.end() - 1);
         r.reprocesoMotor = reprocesoMotor(cx, resto, kEscala1, kEscala2).segundos / static_cast<double>(resto.size());
-        r.vivoMotor = registroMotor(cx, enVivo) / static_cast<double>(enVivo.size());
+        const Trabajo antesDeChecar = trabajoDeLaConexion(cx);
+        registroMotor(cx, {enVivo.front()});
+        r.trabajoEnVivo = diferencia(antesDeChecar, trabajoDeLaConexion(cx));
+        const std::vector<ChecadaPlaneada> resto2(enVivo.begin() + 1, enVivo.end());
+        r.vivoMotor = registroMotor(cx, resto2) / static_cast<double>(resto2.size());
         cx.cierra();
         QFile::remove(ruta);
     }
@@ -662,7 +667,8 @@ Escala escala(int empleados, int porDia)
         Conexion cx = via.abre(ruta);
         std::vector<int> resto(medidos.begin(), medidos.end() - 1);
         r.reprocesoPiso = reprocesoPiso(cx, resto, kEscala1, kEscala2) / static_cast<double>(resto.size());
-        r.vivoPiso = registroPiso(cx, enVivo) / static_cast<double>(enVivo.size());
+        const std::vector<ChecadaPlaneada> resto2(enVivo.begin() + 1, enVivo.end());
+        r.vivoPiso = registroPiso(cx, resto2) / static_cast<double>(resto2.size());
         cx.cierra();
         QFile::remove(ruta);
     }
@@ -671,7 +677,8 @@ Escala escala(int empleados, int porDia)
                 "checada en vivo %.2f / %.2f ms\n",
                 empleados, r.preparacion, r.reprocesoMotor * 1e3, r.reprocesoPiso * 1e3, r.vivoMotor * 1e3,
                 r.vivoPiso * 1e3);
-    std::printf("%s", enTexto(r.trabajo).toUtf8().constData());
+    std::printf("%sUna checada en vivo:\n%s", enTexto(r.trabajo).toUtf8().constData(),
+                enTexto(r.trabajoEnVivo).toUtf8().constData());
     std::fflush(stdout);
     return r;
 }
@@ -692,6 +699,8 @@ void imprimeEscala(const std::vector<Escala>& es)
                 b.empleados, b.reprocesoMotor / a.reprocesoMotor, b.vivoMotor / a.vivoMotor);
     std::printf("Trabajo de un empleado reprocesado (%d empleados):\n%s", b.empleados,
                 enTexto(b.trabajo).toUtf8().constData());
+    std::printf("Trabajo de una checada en vivo (%d empleados):\n%s", b.empleados,
+                enTexto(b.trabajoEnVivo).toUtf8().constData());
 }
 
 // ---------------------------------------------------------------------------
