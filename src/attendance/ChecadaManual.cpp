@@ -909,11 +909,7 @@ void TfrmChecadaManual::Ordenar(const std::vector<NivelDeOrden>& niveles)
 
 void TfrmChecadaManual::Filtro(bool activo)
 {
-    rejilla_->cajaDeAgrupacion()->setVisible(activo);
-    QHeaderView* h = rejilla_->vista()->horizontalHeader();
-    h->setSectionsClickable(activo);
-    h->setSortIndicatorShown(activo);
-    h->setContextMenuPolicy(activo ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    rejilla_->muestraHerramientasDeFiltro(activo);
     if (sbFiltro_->isChecked() != activo)
         sbFiltro_->setChecked(activo);
 }

@@ -1,18 +1,16 @@
 #include "db/ParametrosSql.h"
 
-namespace {
-
-bool inicioNombre(QChar c)
+bool inicioDeNombreSql(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
-bool parteNombre(QChar c)
+bool parteDeNombreSql(QChar c)
 {
-    return inicioNombre(c) || (c >= u'0' && c <= u'9') || c == u'$';
+    return inicioDeNombreSql(c) || (c >= u'0' && c <= u'9') || c == u'$';
 }
 
-QChar cierreDe(QChar abre)
+QChar cierreDeLiteralQ(QChar abre)
 {
     switch (abre.unicode()) {
     case u'(': return u')';
@@ -22,8 +20,6 @@ QChar cierreDe(QChar abre)
     default: return abre;
     }
 }
-
-} // namespace
 
 SqlPosicional parseaParametros(const QString& sql)
 {
@@ -53,9 +49,9 @@ SqlPosicional parseaParametros(const QString& sql)
             }
             copiaHasta(std::min(j, n));
         } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql[i + 1] == u'\'' &&
-                   (i == 0 || !parteNombre(sql[i - 1]))) {
+                   (i == 0 || !parteDeNombreSql(sql[i - 1]))) {
             // Alternative quoting: q'{...}', q'!...!'
-            const QChar cierre = cierreDe(sql[i + 2]);
+            const QChar cierre = cierreDeLiteralQ(sql[i + 2]);
             qsizetype j = i + 3;
             while (j + 1 < n && !(sql[j] == cierre && sql[j + 1] == u'\''))
                 ++j;
@@ -66,9 +62,9 @@ SqlPosicional parseaParametros(const QString& sql)
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
             copiaHasta(j < 0 ? n : j + 2);
-        } else if (c == u':' && i + 1 < n && inicioNombre(sql[i + 1])) {
+        } else if (c == u':' && i + 1 < n && inicioDeNombreSql(sql[i + 1])) {
             qsizetype j = i + 1;
-            while (j < n && parteNombre(sql[j]))
+            while (j < n && parteDeNombreSql(sql[j]))
                 ++j;
             const QString nombre = sql.mid(i + 1, j - i - 1);
             r.sql.append(u'?');

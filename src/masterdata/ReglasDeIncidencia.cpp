@@ -1,6 +1,7 @@
 #include "masterdata/ReglasDeIncidencia.h"
 
 #include "db/Consulta.h"
+#include "db/ParametrosSql.h"
 #include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
 
@@ -12,27 +13,6 @@ namespace {
 
 // The server's "attempted update during read-only transaction".
 constexpr long kIscReadOnlyTrans = 335544361;
-
-bool inicioNombre(QChar c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
-
-bool parteNombre(QChar c)
-{
-    return inicioNombre(c) || (c >= u'0' && c <= u'9') || c == u'$';
-}
-
-QChar cierreDe(QChar abre)
-{
-    switch (abre.unicode()) {
-    case u'(': return u')';
-    case u'[': return u']';
-    case u'{': return u'}';
-    case u'<': return u'>';
-    default: return abre;
-    }
-}
 
 // The words of a statement outside literals and comments, in lower case,
 // and where its first ";" outside them lies (-1 when none). A literal or
@@ -67,8 +47,8 @@ Lectura lee(const QString& sql)
             }
             if (c == u'"')
                 esCodigo = true;  // a quoted name is still part of the statement
-        } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql[i + 1] == u'\'' && (i == 0 || !parteNombre(sql[i - 1]))) {
-            const QChar cierre = cierreDe(sql[i + 2]);
+        } else if ((c == u'q' || c == u'Q') && i + 2 < n && sql[i + 1] == u'\'' && (i == 0 || !parteDeNombreSql(sql[i - 1]))) {
+            const QChar cierre = cierreDeLiteralQ(sql[i + 2]);
             fin = i + 3;
             while (fin + 1 < n && !(sql[fin] == cierre && sql[fin + 1] == u'\''))
                 ++fin;
@@ -79,8 +59,8 @@ Lectura lee(const QString& sql)
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
             fin = j < 0 ? n : j + 2;
-        } else if (inicioNombre(c)) {
-            while (fin < n && parteNombre(sql[fin]))
+        } else if (inicioDeNombreSql(c)) {
+            while (fin < n && parteDeNombreSql(sql[fin]))
                 ++fin;
             if (r.puntoYComa < 0)
                 r.palabras << sql.mid(i, fin - i).toLower();

@@ -429,11 +429,7 @@ void TfrmSeleccionar::Ordenar(const std::vector<NivelDeOrden>& niveles)
 
 void TfrmSeleccionar::Filtro(bool activo)
 {
-    rejilla_->cajaDeAgrupacion()->setVisible(activo);
-    QHeaderView* h = rejilla_->vista()->horizontalHeader();
-    h->setSectionsClickable(activo);
-    h->setSortIndicatorShown(activo);
-    h->setContextMenuPolicy(activo ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    rejilla_->muestraHerramientasDeFiltro(activo);
     if (sbFiltro_->isChecked() != activo)
         sbFiltro_->setChecked(activo);
 }

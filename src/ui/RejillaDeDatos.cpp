@@ -965,3 +965,12 @@ void TRejillaDeDatos::restauraDiseno(const QString& ruta, const QString& seccion
     actualizaCaja();
     actualizaPie();
 }
+
+void TRejillaDeDatos::muestraHerramientasDeFiltro(bool activo)
+{
+    caja_->setVisible(activo);
+    QHeaderView* h = vista_->horizontalHeader();
+    h->setSectionsClickable(activo);
+    h->setSortIndicatorShown(activo);
+    h->setContextMenuPolicy(activo ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}

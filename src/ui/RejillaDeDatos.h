@@ -182,6 +182,9 @@ public:
 
     // Rows whose text in the column contains `texto` (blank: no filter).
     void filtra(int columna, const QString& texto);
+    // The "Filtro" button's state: the grouping box, sorting by a title and
+    // the titles' right-click menu shown or hidden together.
+    void muestraHerramientasDeFiltro(bool activo);
     // The right-click menu of a column title: filter, group, hide, summaries.
     QMenu* menuDeColumna(int columna);
 
