@@ -2,6 +2,7 @@
 
 #include "admin/Captura.h"
 #include "admin/Regla.h"
+#include "admin/ReporteGeneral.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -54,6 +55,8 @@ const char* const kAyuda =
     "                   borra y vuelve a generar los días futuros de empleados\n"
     "  regla RUTA INCIDENCIA EMPLEADO AAAA-MM-DD\n"
     "                   revisa si una incidencia puede aplicarse al empleado en la fecha\n"
+    "  reporte-general RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD --formato F --salida ARCHIVO\n"
+    "                   reporte general de asistencia: DUROD, DIZI, prenómina y exportaciones\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -676,6 +679,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reanclar(resto, out, err);
     if (orden == u"regla")
         return regla(resto, out, err);
+    if (orden == u"reporte-general")
+        return reporteGeneral(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);

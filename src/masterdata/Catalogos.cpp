@@ -3,6 +3,7 @@
 #include "masterdata/CalendarioDeAsistencia.h"
 #include "masterdata/CatalogoDeIncidencias.h"
 #include "masterdata/CatalogoMiembros.h"
+#include "masterdata/DialogosDeReportes.h"
 #include "masterdata/Festivos.h"
 #include "masterdata/ReglasDeIncidencia.h"
 #include "masterdata/Vacaciones.h"
@@ -14,6 +15,7 @@ void registraVentanasDeCatalogos()
         {23, "TfrmDepartamentos"}, {24, "TfrmPuestos"},   {25, "TfrmSucursales"}, {27, "TfrmCentrosDeCosto"},
         {28, "TfrmProyectos"},     {29, "TfrmSupervisores"}, {30, "TfrmTipoTicket"},
     };
+    registraDialogosDeReportes();
     for (const auto& [opcion, ventana] : ventanas) {
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });
