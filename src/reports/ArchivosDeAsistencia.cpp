@@ -5,6 +5,7 @@
 #include "platform/Codificacion.h"
 #include "ui/Conversiones.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>

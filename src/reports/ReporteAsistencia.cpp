@@ -4,6 +4,7 @@
 #include "db/ModeloConsulta.h"
 #include "platform/Rutas.h"
 #include "platform/Version.h"
+#include "reports/Exportar.h"
 #include "reports/Reportes.h"
 #include "ui/ContextoDeVentana.h"
 #include "ui/DialogoArchivo.h"
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
