@@ -219,7 +219,8 @@ void TfrmReporteAsistencia::construyeMenus()
 {
     // One submenu per template, each with the four commands.
     QMenu* menu = btnImprimir()->menu();
-    menu->clear();
+    for (QAction* a : menu->actions())
+        a->setVisible(false);
     const struct { const char* titulo; int clave; } plantillas[] = {
         {"Normal", clavesDeReporte::AsistenciaNormal},
         {"Tarjetas de asistencia con foto", clavesDeReporte::TarjetasConFoto},
@@ -294,6 +295,10 @@ void TfrmReporteAsistencia::construyeMenus()
     sumarioPorGrupo_ = new QAction(QStringLiteral("Sumario por grupo"), vista);
     sumarioPorGrupo_->setCheckable(true);
     sumarioPorGrupo_->setChecked(true);
+    connect(sumarioPorGrupo_, &QAction::toggled, this, [this] {
+        if (rejilla()->modelo()->columnCount() > 0)
+            Ejecutar();
+    });
     elementosDelGrupo_ = new QAction(QStringLiteral("Ocultar elementos del grupo"), vista);
     connect(elementosDelGrupo_, &QAction::triggered, this, [this] {
         ModeloDeRejilla* m = rejilla()->modelo();
@@ -432,7 +437,9 @@ void TfrmReporteAsistencia::Ejecutar()
             m->setTitulo(columna, titulo);
     const int numAsistencia = 53;
     r->agregaResumen(numAsistencia, TipoResumen::Cuenta);
-    r->agregaResumenDeGrupo(numAsistencia, TipoResumen::Cuenta);
+    if (sumarioPorGrupo_->isChecked())
+        r->agregaResumenDeGrupo(numAsistencia, TipoResumen::Cuenta);
+    Sumario(sumario_->isChecked());
     barraLateral_->setEnabled(m->rowCount() > 0);
     actualizaHorario();
     connect(r->vista()->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -624,7 +631,7 @@ ObjetoDeReporte checada(const char* campoHora, const char* campoStatus, double x
     ObjetoDeReporte o = campo("", x, y, ancho, 8);
     o.texto = QStringLiteral("[frxDBDataset.\"%1\"]").arg(QString::fromLatin1(campoHora));
     o.formato = QStringLiteral("hh:nn");
-    o.visibleSi = QStringLiteral("<frxDBDataset.\"%1\"> = 'S'").arg(QString::fromLatin1(campoStatus));
+    o.visibleSi = QStringLiteral("[frxDBDataset.\"%1\"] = 'S'").arg(QString::fromLatin1(campoStatus));
     return o;
 }
 
@@ -733,21 +740,22 @@ Plantilla TfrmReporteAsistencia::PlantillaTiempoExtra()
     enc->alto += 6;
     for (int i = 0; i < 6; ++i)
         enc->objetos.push_back(campo(titulos[i], xs[i], alto, i == 5 ? 28 : xs[i + 1] - xs[i], 7, true));
-    // One line per employee and day: discontinuous overtime is its own row
-    // (day type 100), so the day's rows are summed in a group footer.
-    BandaDeReporte grupo = banda(TipoBanda::EncabezadoDeGrupo, "GroupHeader1", 0);
-    grupo.condicion = QStringLiteral("[frxDBDataset.\"ClaveEmpleado\"] [frxDBDataset.\"Entrada\"]");
-    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 0);
-    BandaDeReporte pie = banda(TipoBanda::PieDeGrupo, "GroupFooter1", 4.5);
-    pie.objetos = {
+    // One line per attendance row: a discontinuous overtime day (type 100)
+    // is a row of its own, so its minutes print in the last column.
+    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 4.5);
+    ObjetoDeReporte continuo = campo("[frxDBDataset.\"MinutosExtra\"]", 134, 0, 28);
+    continuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] <> 100");
+    ObjetoDeReporte discontinuo = campo("[frxDBDataset.\"MinutosExtra\"]", 162, 0, 28);
+    discontinuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] = 100");
+    datos.objetos = {
         campo("[frxDBDataset.\"Nombre\"]", 0, 0, 62),
         campo("[frxDBDataset.\"ClaveEmpleado\"]", 62, 0, 22),
         campo("[frxDBDataset.\"Entrada\"]", 84, 0, 22, 8, false, "dd/mm/yyyy"),
-        campo("[SUM(<frxDBDataset.\"MinutosTrabajados\">)]", 106, 0, 28),
-        campo("[SUM(<frxDBDataset.\"MinutosExtra\">)]", 134, 0, 28),
-        campo("[SUM(<frxDBDataset.\"TiempoExtraAutomatico\">)]", 162, 0, 28),
+        campo("[frxDBDataset.\"MinutosTrabajados\"]", 106, 0, 28),
+        continuo,
+        discontinuo,
     };
-    p.bandas.insert(p.bandas.begin() + 1, {grupo, datos, pie});
+    p.bandas.insert(p.bandas.begin() + 1, datos);
     return p;
 }
 

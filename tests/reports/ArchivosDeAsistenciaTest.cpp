@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -287,7 +288,8 @@ TEST_F(TicketsDizi, unRegistroPorEmpleadoConTicketsDelPeriodo)
     for (int i = 0; i < 3; ++i) {
         char nombre[12] = {};
         int ancho = 0, decimales = -1;
-        EXPECT_EQ(DBFGetFieldInfo(h, i, nombre, &ancho, &decimales), FTInteger);
+        DBFGetFieldInfo(h, i, nombre, &ancho, &decimales);
+        EXPECT_EQ(DBFGetNativeFieldType(h, i), 'N');
         EXPECT_STREQ(nombre, nombres[i]);
         EXPECT_EQ(ancho, 10);
         EXPECT_EQ(decimales, 0);
@@ -323,7 +325,9 @@ print(json.dumps({"hojas": wb.sheetnames, "celdas": celdas, "nombres": nombres,
                   "fondo": ws["B3"].fill.fgColor.rgb, "anchoB": ws.column_dimensions["B"].width}))
 )";
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), ruta});
+    // Debian's own interpreter carries python3-openpyxl even when another one comes first.
+    p.start(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                   : QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), ruta});
     p.waitForFinished(60000);
     const QByteArray salida = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();

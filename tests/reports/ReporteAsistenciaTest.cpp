@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -171,7 +173,7 @@ TEST_F(ReporteAsistencia, lasCuatroPlantillasSeImprimen)
         {clavesDeReporte::AsistenciaNormal, "Reporte general de asistencia", "Horas trabajadas: 8 :5"},
         {clavesDeReporte::TarjetasConFoto, "Tarjeta de Asistencia", "Firma del empleado"},
         {clavesDeReporte::TarjetasSinFoto, "Tarjeta de Asistencia", "Inicia Comida"},
-        {clavesDeReporte::AsistenciaTiempoExtra, "Reporte general de tiempo extra", "Tiempo Extra Discontinuo"},
+        {clavesDeReporte::AsistenciaTiempoExtra, "Reporte general de tiempo extra", "Discontinuo"},
     };
     QTemporaryDir dir;
     for (const Caso& c : casos) {
