@@ -12,6 +12,7 @@
 #include "ui/DialogoArchivo.h"
 #include "ui/RejillaDeDatos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -250,6 +251,10 @@ int reporteGeneral(const QStringList& args, QTextStream& out, QTextStream& err)
             error = GuardaBytes(salida, t.toUtf8());
         } else {
             // The grid exports, from the grid the window shows, built offscreen.
+            if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                err << "Error: las exportaciones de la rejilla necesitan QApplication\n";
+                return 1;
+            }
             ctx.TraeDiccionario();
             TRejillaDeDatos rejilla;
             rejilla.setConsulta(&modelo);

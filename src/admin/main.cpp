@@ -10,8 +10,9 @@
 
 int main(int argc, char* argv[])
 {
-    // Only "captura" draws windows, and never on a screen.
-    const bool ventanas = argc > 1 && qstrcmp(argv[1], "captura") == 0;
+    // Only "captura" draws windows, and "reporte-general" builds the grid its
+    // exports read; never on a screen.
+    const bool ventanas = argc > 1 && (qstrcmp(argv[1], "captura") == 0 || qstrcmp(argv[1], "reporte-general") == 0);
     if (ventanas) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform's notes (no runtime folder, no size hints)

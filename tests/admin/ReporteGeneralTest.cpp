@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -90,6 +93,16 @@ TEST_F(ReporteGeneral, listaConLaRestriccionDelUsuario)
     EXPECT_TRUE(lineas[1].contains("|2024-01-09 08:00:00|")) << lineas[1].constData();
     EXPECT_TRUE(lineas[2].isEmpty());
 
+    // The grid exports need what chelvo-admin makes for this command: a
+    // QApplication on the offscreen platform.
+    static int argc = 1;
+    static char nombre[] = "test_admin";
+    static char* argv[] = {nombre, nullptr};
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     r = reporte({"--formato", "txt", "--salida", dir.filePath(QStringLiteral("r.txt")), "--claves", "2-2"});
     ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
     EXPECT_TRUE(lee(dir.filePath(QStringLiteral("r.txt"))).contains("Reporte de Asistencia"));
