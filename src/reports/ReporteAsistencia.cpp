@@ -417,6 +417,16 @@ ParametrosDeAsistencia TfrmReporteAsistencia::parametros() const
     return p;
 }
 
+void TfrmReporteAsistencia::muestraClave(const QString& clave)
+{
+    const QDate dia = QDate::fromString(clave.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!dia.isValid())
+        return;
+    fechaINI_->setDate(dia);
+    fechaFIN_->setDate(dia);
+    Ejecutar();
+}
+
 void TfrmReporteAsistencia::Ejecutar()
 {
     const ConsultaArmada c = ConsultaDeAsistencia(parametros());

@@ -2,6 +2,7 @@
 
 #include "reports/ArchivosDeAsistencia.h"
 #include "reports/VentanaDeReporte.h"
+#include "ui/ContextoDeVentana.h"
 
 #include <QDateTime>
 
@@ -49,7 +50,7 @@ inline constexpr int kColumnaMinutosTrabajados = 26;
 
 // "Reporte Asistencia": one row per employee and attendance day, four
 // printed layouts and the payroll files.
-class TfrmReporteAsistencia : public TVentanaDeReporte {
+class TfrmReporteAsistencia : public TVentanaDeReporte, public VentanaConClave {
     Q_OBJECT
 public:
     explicit TfrmReporteAsistencia(ContextoDeVentana& ctx, QWidget* padre = nullptr);
@@ -70,6 +71,9 @@ public:
     QButtonGroup* rgTipoNomina() const { return tipoNomina_; }
     const QString& ordenActual() const { return orden_; }
     bool mostrandoTodas() const { return mostrarTodas_; }
+
+    // A day "AAAA-MM-DD": the report of that day (chelvo-admin captura --clave).
+    void muestraClave(const QString& clave) override;
 
     ParametrosDeAsistencia parametros() const;
     void Ejecutar() override;
