@@ -4,6 +4,7 @@
 #include "admin/Regla.h"
 #include "admin/ImportarChecadas.h"
 #include "admin/Ficha.h"
+#include "admin/ReporteGeneral.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -61,6 +62,8 @@ const char* const kAyuda =
     "                   importa un archivo de checadas (Checadas.dat)\n"
     "  ficha RUTA EMPLEADO ARCHIVO.pdf\n"
     "                   escribe la ficha impresa de un empleado\n"
+    "  reporte-general RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD --formato F --salida ARCHIVO\n"
+    "                   reporte general de asistencia: DUROD, DIZI, prenómina y exportaciones\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -627,6 +630,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return regla(resto, out, err);
     if (orden == u"importar-checadas")
         return importarChecadas(resto, out, err);
+    if (orden == u"reporte-general")
+        return reporteGeneral(resto, out, err);
     if (orden == u"captura")
         return captura(resto, out, err);
     if (orden == u"ficha")

@@ -4,6 +4,7 @@
 #include "masterdata/CatalogoDeIncidencias.h"
 #include "masterdata/CatalogoMiembros.h"
 #include "masterdata/Empleados.h"
+#include "masterdata/DialogosDeReportes.h"
 #include "masterdata/Festivos.h"
 #include "masterdata/ReglasDeIncidencia.h"
 #include "masterdata/Seleccion.h"
@@ -16,6 +17,7 @@ void registraVentanasDeCatalogos()
         {23, "TfrmDepartamentos"}, {24, "TfrmPuestos"},   {25, "TfrmSucursales"}, {27, "TfrmCentrosDeCosto"},
         {28, "TfrmProyectos"},     {29, "TfrmSupervisores"}, {30, "TfrmTipoTicket"},
     };
+    registraDialogosDeReportes();
     for (const auto& [opcion, ventana] : ventanas) {
         const QString nombre = QString::fromLatin1(ventana);
         registraVentana(opcion, [nombre](ContextoDeVentana& ctx) { return creaCatalogo(ctx, nombre); });

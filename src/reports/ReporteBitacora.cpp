@@ -2,6 +2,7 @@
 
 #include "ui/ContextoDeVentana.h"
 #include "platform/Version.h"
+#include "reports/ReporteAsistencia.h"
 #include "reports/Reportes.h"
 
 #include <QDateEdit>
@@ -98,5 +99,6 @@ Plantilla TfrmReporteBitacora::PlantillaBitacora()
 
 void registraVentanasDeReportes()
 {
+    registraVentana(8, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteAsistencia(ctx); });
     registraVentana(49, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteBitacora(ctx); });
 }

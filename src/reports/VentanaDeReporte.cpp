@@ -29,6 +29,35 @@ TVentanaDeReporte::Disenador& disenador()
 
 void TVentanaDeReporte::fijaDisenador(Disenador d) { disenador() = std::move(d); }
 
+namespace {
+TVentanaDeReporte::DialogoDeOrden& ordenRegistrado()
+{
+    static TVentanaDeReporte::DialogoDeOrden d;
+    return d;
+}
+TVentanaDeReporte::DialogoDeColumnas& columnasRegistrado()
+{
+    static TVentanaDeReporte::DialogoDeColumnas d;
+    return d;
+}
+} // namespace
+
+void TVentanaDeReporte::fijaDialogos(DialogoDeOrden orden, DialogoDeColumnas columnas)
+{
+    ordenRegistrado() = std::move(orden);
+    columnasRegistrado() = std::move(columnas);
+}
+const TVentanaDeReporte::DialogoDeOrden& TVentanaDeReporte::dialogoDeOrden() { return ordenRegistrado(); }
+const TVentanaDeReporte::DialogoDeColumnas& TVentanaDeReporte::dialogoDeColumnas() { return columnasRegistrado(); }
+
+void TVentanaDeReporte::cambiaClave(int clave)
+{
+    if (clave == clave_)
+        return;
+    clave_ = clave;
+    plantilla_ = Plantilla();  // the built-in one of the new key, or its stored one
+}
+
 TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int clave, const QString& titulo,
                                      QHash<QString, QString> usuario, QWidget* padre)
     : QWidget(padre), cx_(cx), titulo_(titulo), nivel_(nivelUsuario), clave_(clave), usuario_(std::move(usuario))

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class Conexion;
@@ -57,10 +58,23 @@ public:
     using Disenador = std::function<void(Plantilla&, const DatosDeReporte&)>;
     static void fijaDisenador(Disenador d);
 
+    // The sort and column dialogs live with the selection dialogs; their
+    // folder hands them in. The sort dialog gives an order clause made of
+    // select-list positions, or nothing when cancelled.
+    using DialogoDeOrden = std::function<std::optional<QString>(TRejillaDeDatos&, QWidget*)>;
+    using DialogoDeColumnas = std::function<void(TRejillaDeDatos&, QWidget*)>;
+    static void fijaDialogos(DialogoDeOrden orden, DialogoDeColumnas columnas);
+    static const DialogoDeOrden& dialogoDeOrden();
+    static const DialogoDeColumnas& dialogoDeColumnas();
+
 protected:
     virtual Plantilla plantillaIncorporada() const = 0;
     QHBoxLayout* panelDeParametros() const { return parametros_; }
     void abreConsulta(const QString& sql, const std::vector<std::pair<QString, Valor>>& parametros);
+    // Windows with several templates print the one of the chosen key.
+    void cambiaClave(int clave);
+    // frxUserDataSet of this window (extra fields such as the period).
+    QHash<QString, QString>& datosDeUsuarioDeVentana() { return usuario_; }
     const Conexion& cx_;
     QString titulo_;
 

@@ -1,0 +1,898 @@
+#include "reports/ReporteAsistencia.h"
+
+#include "db/ErrorBD.h"
+#include "db/ModeloConsulta.h"
+#include "platform/Rutas.h"
+#include "platform/Version.h"
+#include "reports/Exportar.h"
+#include "reports/Reportes.h"
+#include "ui/ContextoDeVentana.h"
+#include "ui/DialogoArchivo.h"
+#include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QRegularExpression>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Minutes worked as the report counts them: with "Descontar Retardos" a late
+// arrival beyond tolerance counts the minutes net of lateness.
+QString minutosElegidos(bool descontar)
+{
+    if (!descontar)
+        return QStringLiteral("MinutosSinDescontarRetardos");
+    return QStringLiteral("Case When RetardoEntrada > EntradaTolerancia Then MinutosDescontandoRetardos "
+                          "Else MinutosSinDescontarRetardos End");
+}
+
+const char* const kColumnas[] = {
+    "ClaveEmpleado", "Nombre", "@StatusAsistencia", "Entrada", "@HorasTrabajadas", "HorasDeComida", "HorasExtra",
+    "RegistroEntrada", "RegistroSalida", "RegistroEntradaComida", "RegistroSalidaComida", "@RetardoEntrada",
+    "EntradaTolerancia", "NumRetardo", "DescripcionTipoDia", "ClaveIncidencia", "DescripcionIncidencia", "AfectarDia",
+    "EntrarTarde", "SalirTemprano", "DescripcionCorta", "Salida", "MinutosTrabajados", "EntradaComida", "SalidaComida",
+    "HorarioAbierto", "@MinutosTrabajados", "MinutosDeComida", "MinutosPorTrabajar", "MinutosParaComida",
+    "MinutosTrabajadosSinComida", "MinutosDeReceso", "InicioReceso", "FinReceso", "Referencia", "ClavePuesto",
+    "DescripcionPuesto", "ClaveDepartamento", "DescripcionDepartamentoCorta", "DescripcionDepartamento",
+    "ClaveCalendario", "DescripcionCalendario", "ClaveSucursal", "DescripcionSucursal", "ClaveCentroDeCosto",
+    "DescripcionCentroDeCosto", "StatusEntrada", "StatusSalida", "StatusEntradaComida", "StatusSalidaComida",
+    "SalidaTolerancia", "EntradaComidaTolerancia", "SalidaComidaTolerancia", "NumAsistencia", "TiempoExtraAntes",
+    "TiempoExtraDespues", "TiempoExtraAutorizado", "MinutosExtra", "TiempoExtraAutomatico", "TipoDia", "NumDia",
+    "TipoNomina", "MinutosEntreChecadas", "Status", "DescontarComida", "LimiteParaChecar", "MinutosSalirTemprano",
+    "ConGoceDeSueldo", "Sancion", "RFC", "CURP", "SeguroSocial", "FotoEmpleado",
+};
+
+int entero(const QLineEdit* e) { return static_cast<int>(e->text().trimmed().toDouble()); }
+
+} // namespace
+
+ConsultaArmada ConsultaDeAsistencia(const ParametrosDeAsistencia& p)
+{
+    const QString m = minutosElegidos(p.descontarRetardos);
+    QStringList select;
+    for (const char* c : kColumnas) {
+        const QString n = QString::fromLatin1(c);
+        if (n == u"@StatusAsistencia")
+            select << QStringLiteral("Trim(StatusAsistencia) As StatusAsistencia");
+        else if (n == u"@HorasTrabajadas")
+            select << QStringLiteral("Cast(Case When (%1) < 0 Then '00:00' Else Cast(Cast((%1) / 60 As Integer) As Char(2)) "
+                                     "|| ':' || Cast(Mod((%1), 60) As Char(2)) End As VarChar(15)) As HorasTrabajadas")
+                          .arg(m);
+        else if (n == u"@RetardoEntrada")
+            select << QStringLiteral("Case When StatusEntrada = 'S' Then RetardoEntrada Else 0 End As RetardoEntrada");
+        else if (n == u"@MinutosTrabajados")
+            select << QStringLiteral("Case When (%1) < 0 Then 0 Else (%1) End As MinutosTrabajados").arg(m);
+        else
+            select << n;
+    }
+    ConsultaArmada c;
+    c.sql = QStringLiteral("Select ") + select.join(QStringLiteral(", ")) +
+            QStringLiteral(" From V_GENERAL_DE_ASISTENCIA Where Entrada Between :FechaINI and :FechaFIN "
+                           "and StatusValue = :StatusValue and Upper(Nombre) Like :Nombre");
+    c.parametros = {{QStringLiteral("FechaINI"), p.desde},
+                    {QStringLiteral("FechaFIN"), p.hasta},
+                    {QStringLiteral("StatusValue"), p.estatus},
+                    {QStringLiteral("Nombre"), p.nombre.toUpper() + u'%'}};
+    if (p.departamentoUsuario > 0) {
+        c.sql += QStringLiteral(" and ClaveDepartamento = :ClaveDepartamento");
+        c.parametros.emplace_back(QStringLiteral("ClaveDepartamento"), p.departamentoUsuario);
+    }
+    if (p.proyectoUsuario > 0) {
+        c.sql += QStringLiteral(" and ClaveProyecto = :ClaveProyecto");
+        c.parametros.emplace_back(QStringLiteral("ClaveProyecto"), p.proyectoUsuario);
+    }
+    if (!p.incluirDiasVarios)
+        c.sql += QStringLiteral(" and TipoDia = 1");
+    if (p.claveINI > 0 && p.claveFIN > 0 && p.claveINI <= p.claveFIN) {
+        c.sql += QStringLiteral(" and ClaveEmpleado Between :ClaveEmpleadoINI and :ClaveEmpleadoFIN");
+        c.parametros.emplace_back(QStringLiteral("ClaveEmpleadoINI"), p.claveINI);
+        c.parametros.emplace_back(QStringLiteral("ClaveEmpleadoFIN"), p.claveFIN);
+    }
+    // The order only ever holds select-list positions and "Desc".
+    static const QRegularExpression soloPosiciones(QStringLiteral("^\\s*\\d+(\\s+Desc)?(\\s*,\\s*\\d+(\\s+Desc)?)*\\s*$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    if (!p.orden.trimmed().isEmpty() && soloPosiciones.match(p.orden).hasMatch())
+        c.sql += QStringLiteral(" Order By ") + p.orden;
+    return c;
+}
+
+const std::vector<std::pair<int, QString>>& TitulosDeAsistencia()
+{
+    static const std::vector<std::pair<int, QString>> t = {
+        {13, QStringLiteral("Núm. de Retardo")},
+        {kColumnaMinutosEntreChecadas, QStringLiteral("Minutos entre checadas")},
+        {31, QStringLiteral("Minutos de Receso")},
+        {32, QStringLiteral("Inicio Receso")},
+        {33, QStringLiteral("Fin Receso")},
+    };
+    return t;
+}
+
+namespace {
+
+QHash<QString, QString> usuarioDe(ContextoDeVentana& main)
+{
+    Sesion& s = main.sesion();
+    QHash<QString, QString> d = datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial,
+                                               QString::fromLatin1(kVersionChelvo), s.ServidorActual, s.UsuarioActual);
+    d.insert(QStringLiteral("Version"), QStringLiteral("Chelvo Versión ") + QString::fromLatin1(kVersionChelvo));
+    return d;
+}
+
+} // namespace
+
+TfrmReporteAsistencia::TfrmReporteAsistencia(ContextoDeVentana& main, QWidget* padre)
+    : TVentanaDeReporte(main.conexion(), main.sesion().NivelUsuario, clavesDeReporte::AsistenciaNormal,
+                        kTituloReporteAsistencia, usuarioDe(main), padre),
+      ctx_(main), plantillaEnUso_(clavesDeReporte::AsistenciaNormal)
+{
+    setObjectName(QStringLiteral("tsReporteAsistencia"));
+    usaDiccionario(&main.diccionario());
+    construyeParametros();
+    construyeMenus();
+    construyeDurod();
+    construyeHorario();
+}
+
+void TfrmReporteAsistencia::construyeParametros()
+{
+    QHBoxLayout* p = panelDeParametros();
+    auto* form = new QGridLayout;
+    nombre_ = new QLineEdit(this);
+    nombre_->setObjectName(QStringLiteral("edNombre"));
+    claveINI_ = new QLineEdit(QStringLiteral("0"), this);
+    claveINI_->setObjectName(QStringLiteral("edClaveEmpleadoINI"));
+    claveFIN_ = new QLineEdit(QStringLiteral("0"), this);
+    claveFIN_->setObjectName(QStringLiteral("edClaveEmpleadoFIN"));
+    for (QLineEdit* e : {claveINI_, claveFIN_}) {
+        e->setValidator(new QIntValidator(0, 2147483647, e));
+        e->setMaximumWidth(70);
+    }
+    fechaINI_ = new QDateEdit(QDate::currentDate(), this);
+    fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
+    fechaFIN_ = new QDateEdit(QDate::currentDate(), this);
+    fechaFIN_->setObjectName(QStringLiteral("dtFechaFIN"));
+    for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
+    horaINI_->setObjectName(QStringLiteral("dtHoraINI"));
+    horaFIN_ = new QTimeEdit(QTime(23, 59, 59, 999), this);
+    horaFIN_->setObjectName(QStringLiteral("dtHoraFIN"));
+    for (QTimeEdit* t : {horaINI_, horaFIN_})
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    status_ = new QComboBox(this);
+    status_->setObjectName(QStringLiteral("cbStatus"));
+    status_->addItems({QStringLiteral("Alta"), QStringLiteral("Baja Temporal"), QStringLiteral("Baja")});
+    diasVarios_ = new QCheckBox(QStringLiteral("Incluir días de descanso, festivos y vacaciones"), this);
+    diasVarios_->setObjectName(QStringLiteral("cbIncluirDiasVarios"));
+    descontar_ = new QCheckBox(QStringLiteral("Descontar Retardos"), this);
+    descontar_->setObjectName(QStringLiteral("cbDescontarRetardos"));
+
+    form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
+    form->addWidget(nombre_, 0, 1, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Clave del"), this), 1, 0);
+    form->addWidget(claveINI_, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
+    form->addWidget(claveFIN_, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 4);
+    form->addWidget(fechaINI_, 0, 5);
+    form->addWidget(horaINI_, 0, 6);
+    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
+    form->addWidget(fechaFIN_, 1, 5);
+    form->addWidget(horaFIN_, 1, 6);
+    form->addWidget(new QLabel(QStringLiteral("Estatus"), this), 0, 7);
+    form->addWidget(status_, 0, 8);
+    form->addWidget(diasVarios_, 2, 0, 1, 6);
+    form->addWidget(descontar_, 2, 6, 1, 3);
+    p->addLayout(form);
+    for (QLineEdit* e : {nombre_, claveINI_, claveFIN_})
+        connect(e, &QLineEdit::returnPressed, this, &TfrmReporteAsistencia::Ejecutar);
+}
+
+void TfrmReporteAsistencia::construyeMenus()
+{
+    // One submenu per template, each with the four commands.
+    QMenu* menu = btnImprimir()->menu();
+    for (QAction* a : menu->actions())
+        a->setVisible(false);
+    const struct { const char* titulo; int clave; } plantillas[] = {
+        {"Normal", clavesDeReporte::AsistenciaNormal},
+        {"Tarjetas de asistencia con foto", clavesDeReporte::TarjetasConFoto},
+        {"Tarjetas de asistencia sin foto", clavesDeReporte::TarjetasSinFoto},
+        {"Tiempo Extra", clavesDeReporte::AsistenciaTiempoExtra},
+    };
+    const bool administrador = ctx_.sesion().NivelUsuario == 1;
+    for (const auto& pl : plantillas) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(pl.titulo));
+        const int clave = pl.clave;
+        sub->addAction(QStringLiteral("Imprimir"), this, [this, clave] { ImprimirPlantilla(clave); });
+        QAction* disenar = sub->addAction(QStringLiteral("Diseñar"), this, [this, clave] { DisenarPlantilla(clave); });
+        QAction* original = sub->addAction(QStringLiteral("Original"), this, [this, clave] { OriginalPlantilla(clave); });
+        QAction* archivo = sub->addAction(QStringLiteral("Archivo"), this, [this, clave] {
+            const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Archivo"), QStringLiteral("*.fr3"),
+                                                           QStringLiteral("*.fr3"));
+            ArchivoPlantilla(clave, f);
+        });
+        for (QAction* a : {disenar, original, archivo})
+            a->setEnabled(administrador);
+    }
+    disconnect(btnImprimir(), &QToolButton::clicked, nullptr, nullptr);
+    connect(btnImprimir(), &QToolButton::clicked, this, [this] { ImprimirPlantilla(clavesDeReporte::AsistenciaNormal); });
+
+    // "Opciones Varias": the grid exports plus the special files.
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+        if (b->text() != u"Opciones Varias")
+            continue;
+        QMenu* opciones = b->menu();
+        QMenu* durod = opciones->addMenu(QStringLiteral("DUROD"));
+        durod->addAction(QStringLiteral("Reporte"), this, [this] { ReportePrenomina(); });
+        durod->addAction(QStringLiteral("Incidencias"), this, [this] { durod_->show(); });
+        QMenu* dizi = opciones->addMenu(QStringLiteral("DIZI"));
+        dizi->addAction(QStringLiteral("GRUPO ALMENDRAL"), this, [this] { DiziAlmendral(); });
+        dizi->addAction(QStringLiteral("PLASTICOS RENVA"), this, [this] { DiziRenva(); });
+        opciones->addAction(QStringLiteral("Instituto Corvena"), this, &TfrmReporteAsistencia::InstitutoCorvena);
+    }
+
+    // Side bar: enabled only when rows came back.
+    barraLateral_ = new QWidget(this);
+    auto* lateral = new QHBoxLayout(barraLateral_);
+    lateral->setContentsMargins(0, 0, 0, 0);
+    auto* filtro = new QToolButton(barraLateral_);
+    filtro->setObjectName(QStringLiteral("sbFiltro"));
+    filtro->setText(QStringLiteral("Filtro"));
+    filtro->setCheckable(true);
+    filtro->setToolTip(QStringLiteral("Agrupar, filtrar y ordenar (para imprmir en un orden diferente use el botón Ordenar)"));
+    rejilla()->cajaDeAgrupacion()->setVisible(false);
+    connect(filtro, &QToolButton::toggled, this, [this](bool activo) {
+        rejilla()->cajaDeAgrupacion()->setVisible(activo);
+        rejilla()->vista()->setSortingEnabled(activo);
+    });
+    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), barraLateral_);
+    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
+    connect(ordenar, &QPushButton::clicked, this, [this] {
+        if (const auto& d = dialogoDeOrden())
+            if (const auto c = d(*rejilla(), this))
+                Ordenar(*c);
+    });
+    lateral->addWidget(filtro);
+    lateral->addWidget(ordenar);
+    panelDeParametros()->addWidget(barraLateral_);
+    barraLateral_->setEnabled(false);
+
+    // Grid context menu.
+    QTableView* vista = rejilla()->vista();
+    vista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    sumario_ = new QAction(QStringLiteral("Sumario"), vista);
+    sumario_->setCheckable(true);
+    sumario_->setChecked(true);
+    connect(sumario_, &QAction::toggled, this, &TfrmReporteAsistencia::Sumario);
+    sumarioPorGrupo_ = new QAction(QStringLiteral("Sumario por grupo"), vista);
+    sumarioPorGrupo_->setCheckable(true);
+    sumarioPorGrupo_->setChecked(true);
+    connect(sumarioPorGrupo_, &QAction::toggled, this, [this] {
+        if (rejilla()->modelo()->columnCount() > 0)
+            Ejecutar();
+    });
+    elementosDelGrupo_ = new QAction(QStringLiteral("Ocultar elementos del grupo"), vista);
+    connect(elementosDelGrupo_, &QAction::triggered, this, [this] {
+        ModeloDeRejilla* m = rejilla()->modelo();
+        for (int f = m->rowCount() - 1; f >= 0; --f)
+            if (m->esGrupo(f))
+                rejilla()->alternaGrupo(f);
+        const bool ocultar = elementosDelGrupo_->text().startsWith(u"Ocultar");
+        elementosDelGrupo_->setText(ocultar ? QStringLiteral("Mostrar elementos del grupo")
+                                            : QStringLiteral("Ocultar elementos del grupo"));
+    });
+    auto* guardar = new QAction(QStringLiteral("Guardar configuración de columnas"), vista);
+    connect(guardar, &QAction::triggered, this, &TfrmReporteAsistencia::GuardarConfiguracionDeColumnas);
+    auto* todas = new QAction(QStringLiteral("Mostrar todas las comlumnas"), vista);
+    connect(todas, &QAction::triggered, this, &TfrmReporteAsistencia::MostrarTodasLasColumnas);
+    auto* columnas = new QAction(QStringLiteral("Seleccionar Columnas"), vista);
+    connect(columnas, &QAction::triggered, this, [this] {
+        if (const auto& d = dialogoDeColumnas())
+            d(*rejilla(), this);
+    });
+    auto* horario = new QAction(QStringLiteral("Horario y Checadas"), vista);
+    connect(horario, &QAction::triggered, this, &TfrmReporteAsistencia::MuestraHorario);
+    vista->addActions({sumario_, sumarioPorGrupo_, elementosDelGrupo_, guardar, todas, columnas, horario});
+
+    connect(vista, &QAbstractItemView::doubleClicked, this, [this] { AbreTarjeta(); });
+    vista->installEventFilter(this);
+}
+
+void TfrmReporteAsistencia::construyeDurod()
+{
+    durod_ = new QGroupBox(QStringLiteral("Exportar Incidencias DUROD/Libra"), this);
+    durod_->setObjectName(QStringLiteral("pnlDurod"));
+    auto* capa = new QHBoxLayout(durod_);
+    auto* form = new QFormLayout;
+    const ClavesDurod c = LeeClavesDurod(archivoDurod());
+    const int valores[] = {c.ClaveFalta, c.ClaveDescansoTrabajado, c.ClaveFestivoTrabajado,
+                           c.ClaveVacacionesTrabajadas, c.ClavePrimaDominicalDUROD};
+    const char* etiquetas[] = {"Falta Injustificada:", "Descanso Trabajado:", "Festivo Trabajado:",
+                               "Vacaciones Trabajadas:", "Prima Dominical"};
+    const bool sysdba = ctx_.sesion().UsuarioActual.toLower() == u"sysdba";
+    for (int i = 0; i < 5; ++i) {
+        clavesDurod_[i] = new QSpinBox(durod_);
+        clavesDurod_[i]->setRange(0, 32767);
+        clavesDurod_[i]->setValue(valores[i]);
+        clavesDurod_[i]->setEnabled(sysdba);
+        form->addRow(QString::fromUtf8(etiquetas[i]), clavesDurod_[i]);
+    }
+    capa->addLayout(form);
+    auto* grupo = new QGroupBox(QStringLiteral("Tipo Nómina"), durod_);
+    auto* radios = new QVBoxLayout(grupo);
+    tipoNomina_ = new QButtonGroup(grupo);
+    const char* tipos[] = {"Catorcenal", "Semanal", "Quincenal", "Mensual"};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(QString::fromLatin1(tipos[i]), grupo);
+        tipoNomina_->addButton(r, i);
+        radios->addWidget(r);
+    }
+    tipoNomina_->button(2)->setChecked(true);
+    capa->addWidget(grupo);
+    auto* botones = new QVBoxLayout;
+    auto* exportar = new QPushButton(QStringLiteral("Exportar"), durod_);
+    connect(exportar, &QPushButton::clicked, this, [this] { ExportarDurod(); });
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), durod_);
+    connect(cerrar, &QPushButton::clicked, durod_, &QWidget::hide);
+    botones->addWidget(exportar);
+    botones->addWidget(cerrar);
+    botones->addStretch(1);
+    capa->addLayout(botones);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, durod_);
+    durod_->hide();
+}
+
+void TfrmReporteAsistencia::construyeHorario()
+{
+    horario_ = new QFrame(this);
+    horario_->setObjectName(QStringLiteral("pnlHorarioYChecadas"));
+    horario_->setFrameShape(QFrame::StyledPanel);
+    auto* capa = new QVBoxLayout(horario_);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(new QLabel(QStringLiteral("<b>Horario y Checadas</b>"), horario_));
+    arriba->addStretch(1);
+    auto* cerrar = new QToolButton(horario_);
+    cerrar->setText(QStringLiteral("×"));
+    connect(cerrar, &QToolButton::clicked, horario_, &QWidget::hide);
+    arriba->addWidget(cerrar);
+    capa->addLayout(arriba);
+    horarioTexto_ = new QLabel(horario_);
+    horarioTexto_->setTextFormat(Qt::RichText);
+    capa->addWidget(horarioTexto_);
+    capa->addStretch(1);
+    horario_->setFixedWidth(260);
+    // The grid and the panel side by side.
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    const int i = v->indexOf(rejilla());
+    v->removeWidget(rejilla());
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(rejilla(), 1);
+    fila->addWidget(horario_);
+    v->insertLayout(i, fila, 1);
+    horario_->hide();
+}
+
+ParametrosDeAsistencia TfrmReporteAsistencia::parametros() const
+{
+    ParametrosDeAsistencia p;
+    p.nombre = nombre_->text().trimmed();
+    p.claveINI = entero(claveINI_);
+    p.claveFIN = entero(claveFIN_);
+    p.desde = instante(fechaINI_->date(), horaINI_->time());
+    p.hasta = instante(fechaFIN_->date(), horaFIN_->time());
+    p.estatus = status_->currentIndex();
+    p.incluirDiasVarios = diasVarios_->isChecked();
+    p.descontarRetardos = descontar_->isChecked();
+    p.departamentoUsuario = ctx_.sesion().DepartamentoUsuario;
+    p.proyectoUsuario = ctx_.sesion().ProyectoUsuario;
+    p.orden = orden_;
+    return p;
+}
+
+void TfrmReporteAsistencia::muestraClave(const QString& clave)
+{
+    const QDate dia = QDate::fromString(clave.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!dia.isValid())
+        return;
+    fechaINI_->setDate(dia);
+    fechaFIN_->setDate(dia);
+    Ejecutar();
+}
+
+void TfrmReporteAsistencia::Ejecutar()
+{
+    const ConsultaArmada c = ConsultaDeAsistencia(parametros());
+    QHash<QString, QString>& u = datosDeUsuarioDeVentana();
+    u.insert(QStringLiteral("FechaINI"), fechaINI_->date().toString(QStringLiteral("dd/MM/yyyy")));
+    u.insert(QStringLiteral("FechaFIN"), fechaFIN_->date().toString(QStringLiteral("dd/MM/yyyy")));
+    abreConsulta(c.sql, c.parametros);
+    TRejillaDeDatos* r = rejilla();
+    ModeloDeRejilla* m = r->modelo();
+    if (m->columnCount() == 0) {
+        barraLateral_->setEnabled(false);
+        return;
+    }
+    if (!mostrarTodas_ && QFileInfo::exists(archivoDeDiseno()))
+        r->restauraDiseno(archivoDeDiseno(), QStringLiteral("Reporte"));
+    for (const auto& [columna, titulo] : TitulosDeAsistencia())
+        if (columna < m->columnCount())
+            m->setTitulo(columna, titulo);
+    const int numAsistencia = 53;
+    r->agregaResumen(numAsistencia, TipoResumen::Cuenta);
+    if (sumarioPorGrupo_->isChecked())
+        r->agregaResumenDeGrupo(numAsistencia, TipoResumen::Cuenta);
+    Sumario(sumario_->isChecked());
+    barraLateral_->setEnabled(m->rowCount() > 0);
+    actualizaHorario();
+    connect(r->vista()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmReporteAsistencia::actualizaHorario, Qt::UniqueConnection);
+}
+
+QString TfrmReporteAsistencia::archivoDeDiseno() const { return DirectorioPrograma() + kArchivoGeneralDeAsistencia; }
+QString TfrmReporteAsistencia::archivoDurod() const { return DirectorioPrograma() + kArchivoDurod; }
+
+void TfrmReporteAsistencia::GuardarConfiguracionDeColumnas()
+{
+    rejilla()->guardaDiseno(archivoDeDiseno(), QStringLiteral("Reporte"));
+    mostrarTodas_ = false;
+}
+
+void TfrmReporteAsistencia::MostrarTodasLasColumnas()
+{
+    mostrarTodas_ = true;
+    Ejecutar();
+}
+
+void TfrmReporteAsistencia::Ordenar(const QString& clausula)
+{
+    orden_ = clausula;
+    Ejecutar();
+}
+
+void TfrmReporteAsistencia::Sumario(bool visible) { rejilla()->pie()->setVisible(visible); }
+
+void TfrmReporteAsistencia::MuestraHorario()
+{
+    horario_->show();
+    actualizaHorario();
+}
+
+int TfrmReporteAsistencia::filaActual() const
+{
+    const QModelIndex i = rejilla()->vista()->currentIndex();
+    ModeloDeRejilla* m = rejilla()->modelo();
+    if (!i.isValid() || m->esGrupo(i.row()))
+        return m->rowCount() > 0 && !m->esGrupo(0) ? m->filaFuente(0) : -1;
+    return m->filaFuente(i.row());
+}
+
+void TfrmReporteAsistencia::actualizaHorario()
+{
+    if (!horario_->isVisible())
+        return;
+    const int f = filaActual();
+    if (f < 0) {
+        horarioTexto_->clear();
+        return;
+    }
+    ModeloDeRejilla* m = rejilla()->modelo();
+    auto t = [&](int columna) { return m->texto(f, columna).toHtmlEscaped(); };
+    auto hora = [&](int columna) { return m->valor(f, columna).toDateTime().toString(QStringLiteral("HH:mm")); };
+    auto checada = [&](int columna, int status) {
+        return m->valor(f, status).toString() == u"S" ? hora(columna) : QString();
+    };
+    QString h = QStringLiteral("Empleado: %1 %2<table><tr><th></th><th>Horarios</th><th>Checadas</th></tr>").arg(t(0), t(1));
+    const struct { const char* e; int horario, checada, status; } filas[] = {
+        {"E", 3, 7, 46}, {"EC", 23, 9, 48}, {"SC", 24, 10, 49}, {"S", 21, 8, 47}};
+    for (const auto& x : filas)
+        h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                 .arg(QString::fromLatin1(x.e), hora(x.horario), checada(x.checada, x.status));
+    h += QStringLiteral("</table>Horas Laboradas: %1<br>Tiempo Extra: %2<br>Minutos de Retardo: %3<br>"
+                        "Tolerancia Entrada: %4")
+             .arg(t(4), t(6), t(11), t(12));
+    horarioTexto_->setText(h);
+}
+
+void TfrmReporteAsistencia::AbreTarjeta()
+{
+    const QModelIndex i = rejilla()->vista()->currentIndex();
+    if (!i.isValid() || rejilla()->modelo()->esGrupo(i.row()))
+        return;
+    const TAcceso acceso = ctx_.TraeAcceso(QStringLiteral("mnuTarjetaDeAsistencia"));
+    if (!acceso.Abrir) {
+        ctx_.SinAcceso();
+        return;
+    }
+    const int f = rejilla()->modelo()->filaFuente(i.row());
+    ModeloDeRejilla* m = rejilla()->modelo();
+    QWidget* w = ctx_.abreOpcion(4);
+    if (auto* v = dynamic_cast<VentanaConClave*>(w))
+        v->muestraClave(QStringLiteral("%1 %2").arg(m->valor(f, 0).toInt()).arg(
+            m->valor(f, 3).toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (w)
+        aplicaDerechosABotones(ctx_, *w, QStringLiteral("G"), acceso);
+}
+
+bool TfrmReporteAsistencia::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == rejilla()->vista() && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            AbreTarjeta();
+            return true;
+        }
+    }
+    return TVentanaDeReporte::eventFilter(o, e);
+}
+
+// --- Printing -----------------------------------------------------------------
+
+Plantilla TfrmReporteAsistencia::plantillaIncorporada() const
+{
+    switch (plantillaEnUso_) {
+    case clavesDeReporte::TarjetasConFoto: return PlantillaTarjetas(true);
+    case clavesDeReporte::TarjetasSinFoto: return PlantillaTarjetas(false);
+    case clavesDeReporte::AsistenciaTiempoExtra: return PlantillaTiempoExtra();
+    case 0: return PlantillaCorvena();
+    default: return PlantillaNormal();
+    }
+}
+
+void TfrmReporteAsistencia::ImprimirPlantilla(int clave)
+{
+    plantillaEnUso_ = clave;
+    cambiaClave(clave);
+    Imprimir();
+}
+
+void TfrmReporteAsistencia::DisenarPlantilla(int clave)
+{
+    plantillaEnUso_ = clave;
+    cambiaClave(clave);
+    Disenar();
+}
+
+void TfrmReporteAsistencia::OriginalPlantilla(int clave)
+{
+    plantillaEnUso_ = clave;
+    cambiaClave(clave);
+    Original();
+}
+
+void TfrmReporteAsistencia::ArchivoPlantilla(int clave, const QString& archivo)
+{
+    if (ctx_.sesion().NivelUsuario != 1)
+        return;
+    if (archivo.trimmed().isEmpty()) {
+        Mensaje(TipoMensaje::Advertencia, kSeleccioneArchivoValido, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    ActualizaReporte(cx_, ctx_.sesion().NivelUsuario, clave, archivo);
+}
+
+void TfrmReporteAsistencia::InstitutoCorvena()
+{
+    // A built-in layout only; key 0 has no stored template.
+    plantillaEnUso_ = 0;
+    cambiaClave(0);
+    Imprimir();
+}
+
+namespace {
+
+ObjetoDeReporte campo(const char* texto, double x, double y, double ancho, int tamano = 8, bool negrita = false,
+                      const char* formato = "")
+{
+    ObjetoDeReporte o = textoDeReporte(QString::fromUtf8(texto), QRectF(x, y, ancho, 4.5));
+    o.tamano = tamano;
+    o.negrita = negrita;
+    o.formato = QString::fromLatin1(formato);
+    return o;
+}
+
+BandaDeReporte banda(TipoBanda tipo, const char* nombre, double alto)
+{
+    BandaDeReporte b;
+    b.tipo = tipo;
+    b.nombre = QString::fromLatin1(nombre);
+    b.alto = alto;
+    return b;
+}
+
+// "Chelvo [Version]" in the page header instead of the frame's fixed text.
+void conVersion(Plantilla& p)
+{
+    for (ObjetoDeReporte& o : p.banda(TipoBanda::EncabezadoDePagina)->objetos)
+        if (o.texto == u"Chelvo 2.0")
+            o.texto = QStringLiteral("Chelvo [frxUserDataSet.\"Version\"]");
+}
+
+// A punch printed only when its status column says it is there.
+ObjetoDeReporte checada(const char* campoHora, const char* campoStatus, double x, double y, double ancho)
+{
+    ObjetoDeReporte o = campo("", x, y, ancho, 8);
+    o.texto = QStringLiteral("[frxDBDataset.\"%1\"]").arg(QString::fromLatin1(campoHora));
+    o.formato = QStringLiteral("hh:nn");
+    o.visibleSi = QStringLiteral("[frxDBDataset.\"%1\"] = 'S'").arg(QString::fromLatin1(campoStatus));
+    return o;
+}
+
+std::vector<BandaDeReporte> bandasDeTarjeta(bool conFoto)
+{
+    BandaDeReporte grupo = banda(TipoBanda::EncabezadoDeGrupo, "GroupHeader1", conFoto ? 26 : 16);
+    grupo.condicion = QStringLiteral("[frxDBDataset.\"ClaveEmpleado\"]");
+    grupo.objetos = {
+        campo("Departamento: [frxDBDataset.\"ClaveDepartamento\"] [frxDBDataset.\"DescripcionDepartamento\"]", 0, 1, 150, 9, true),
+        campo("Empleado: [frxDBDataset.\"ClaveEmpleado\"] [frxDBDataset.\"Nombre\"]", 0, 5.5, 150, 9, true),
+        campo("Referencia: [frxDBDataset.\"Referencia\"]", 0, 10, 150, 8),
+    };
+    if (conFoto) {
+        ObjetoDeReporte foto;
+        foto.tipo = TipoObjeto::Imagen;
+        foto.nombre = QStringLiteral("Foto");
+        foto.campo = QStringLiteral("FotoEmpleado");
+        foto.rect = QRectF(165, 0, 22, 25);
+        grupo.objetos.push_back(foto);
+    }
+    const double y = conFoto ? 21 : 11;
+    const char* titulos[] = {"Fecha", "Entrada", "Inicia Comida", "Termina", "Salida", "Horas trabajadas",
+                             "Horas de comida", "Horas extra", "Status"};
+    const double xs[] = {0, 22, 40, 62, 80, 98, 124, 148, 166};
+    for (int i = 0; i < 9; ++i)
+        grupo.objetos.push_back(campo(titulos[i], xs[i], y, i == 8 ? 24 : xs[i + 1] - xs[i], 7, true));
+    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 4.5);
+    datos.objetos = {
+        campo("[frxDBDataset.\"Entrada\"]", 0, 0, 22, 8, false, "dd/mm/yyyy"),
+        checada("RegistroEntrada", "StatusEntrada", 22, 0, 18),
+        checada("RegistroEntradaComida", "StatusEntradaComida", 40, 0, 22),
+        checada("RegistroSalidaComida", "StatusSalidaComida", 62, 0, 18),
+        checada("RegistroSalida", "StatusSalida", 80, 0, 18),
+        campo("[frxDBDataset.\"HorasTrabajadas\"]", 98, 0, 26),
+        campo("[frxDBDataset.\"HorasDeComida\"]", 124, 0, 24),
+        campo("[frxDBDataset.\"HorasExtra\"]", 148, 0, 18),
+        campo("[frxDBDataset.\"StatusAsistencia\"] [frxDBDataset.\"DescripcionIncidencia\"]", 166, 0, 24, 7),
+    };
+    BandaDeReporte pie = banda(TipoBanda::PieDeGrupo, "GroupFooter1", 18);
+    ObjetoDeReporte linea;
+    linea.tipo = TipoObjeto::Linea;
+    linea.rect = QRectF(110, 10, 70, 0);
+    pie.objetos = {linea, campo("Firma del empleado", 125, 11, 50, 8)};
+    return {grupo, datos, pie};
+}
+
+} // namespace
+
+Plantilla TfrmReporteAsistencia::PlantillaNormal()
+{
+    Plantilla p = MarcoDePagina(QStringLiteral("Reporte general de asistencia"));
+    p.ancho = 215.9;  // Letter
+    p.alto = 279.4;
+    conVersion(p);
+    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 40);
+    datos.objetos = {
+        campo("Empleado: [frxDBDataset.\"ClaveEmpleado\"] [frxDBDataset.\"Nombre\"] [frxDBDataset.\"Referencia\"]", 0, 1, 130, 9, true),
+        campo("[frxDBDataset.\"Entrada\"]", 140, 1, 50, 9, true, "dddd dd/mm/yyyy"),
+        campo("Departamento: [frxDBDataset.\"ClaveDepartamento\"] [frxDBDataset.\"DescripcionDepartamento\"]", 0, 6, 130),
+        campo("Horario", 40, 11, 25, 8, true),
+        campo("Checadas", 65, 11, 25, 8, true),
+    };
+    const struct { const char* evento; const char* horario; const char* checada; const char* status; } eventos[] = {
+        {"Entrada", "Entrada", "RegistroEntrada", "StatusEntrada"},
+        {"Entrada comida", "EntradaComida", "RegistroEntradaComida", "StatusEntradaComida"},
+        {"Salida comida", "SalidaComida", "RegistroSalidaComida", "StatusSalidaComida"},
+        {"Salida", "Salida", "RegistroSalida", "StatusSalida"},
+    };
+    double y = 15.5;
+    for (const auto& e : eventos) {
+        datos.objetos.push_back(campo(e.evento, 5, y, 35));
+        ObjetoDeReporte h = campo("", 40, y, 25, 8, false, "hh:nn");
+        h.texto = QStringLiteral("[frxDBDataset.\"%1\"]").arg(QString::fromLatin1(e.horario));
+        datos.objetos.push_back(h);
+        datos.objetos.push_back(checada(e.checada, e.status, 65, y, 25));
+        y += 4.5;
+    }
+    datos.objetos.push_back(campo("Status: [frxDBDataset.\"StatusAsistencia\"]", 100, 15.5, 90));
+    datos.objetos.push_back(campo("Horas trabajadas: [frxDBDataset.\"HorasTrabajadas\"]", 100, 20, 90));
+    datos.objetos.push_back(campo("Horas de comida: [frxDBDataset.\"HorasDeComida\"]", 100, 24.5, 90));
+    datos.objetos.push_back(campo("Horas extra: [frxDBDataset.\"HorasExtra\"]", 100, 29, 90));
+    datos.objetos.push_back(
+        campo("Incidencia: [frxDBDataset.\"ClaveIncidencia\"] [frxDBDataset.\"DescripcionIncidencia\"]", 0, 34, 190));
+    p.bandas.insert(p.bandas.begin() + 1, datos);
+    return p;
+}
+
+Plantilla TfrmReporteAsistencia::PlantillaTarjetas(bool conFoto)
+{
+    Plantilla p = MarcoDePagina(QStringLiteral("Tarjeta de Asistencia"));
+    conVersion(p);
+    const std::vector<BandaDeReporte> b = bandasDeTarjeta(conFoto);
+    p.bandas.insert(p.bandas.begin() + 1, b.begin(), b.end());
+    return p;
+}
+
+Plantilla TfrmReporteAsistencia::PlantillaTiempoExtra()
+{
+    Plantilla p = MarcoDePagina(QStringLiteral("Reporte general de tiempo extra"));
+    conVersion(p);
+    BandaDeReporte* enc = p.banda(TipoBanda::EncabezadoDePagina);
+    const char* titulos[] = {"Nombre", "Clave Empleado", "Día", "Tiempo Laborado", "Tiempo Extra Continuo",
+                             "Tiempo Extra Discontinuo"};
+    const double xs[] = {0, 62, 84, 106, 134, 162};
+    const double alto = enc->alto;
+    enc->alto += 6;
+    for (int i = 0; i < 6; ++i)
+        enc->objetos.push_back(campo(titulos[i], xs[i], alto, i == 5 ? 28 : xs[i + 1] - xs[i], 7, true));
+    // One line per attendance row: a discontinuous overtime day (type 100)
+    // is a row of its own, so its minutes print in the last column.
+    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 4.5);
+    ObjetoDeReporte continuo = campo("[frxDBDataset.\"MinutosExtra\"]", 134, 0, 28);
+    continuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] <> 100");
+    ObjetoDeReporte discontinuo = campo("[frxDBDataset.\"MinutosExtra\"]", 162, 0, 28);
+    discontinuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] = 100");
+    datos.objetos = {
+        campo("[frxDBDataset.\"Nombre\"]", 0, 0, 62),
+        campo("[frxDBDataset.\"ClaveEmpleado\"]", 62, 0, 22),
+        campo("[frxDBDataset.\"Entrada\"]", 84, 0, 22, 8, false, "dd/mm/yyyy"),
+        campo("[frxDBDataset.\"MinutosTrabajados\"]", 106, 0, 28),
+        continuo,
+        discontinuo,
+    };
+    p.bandas.insert(p.bandas.begin() + 1, datos);
+    return p;
+}
+
+Plantilla TfrmReporteAsistencia::PlantillaCorvena()
+{
+    // The customer's card: no letterhead, the rest as the cards without photo.
+    Plantilla p;
+    p.titulo = QStringLiteral("Tarjeta de Asistencia");
+    const std::vector<BandaDeReporte> b = bandasDeTarjeta(false);
+    p.bandas.assign(b.begin(), b.end());
+    return p;
+}
+
+// --- Special files ------------------------------------------------------------
+
+std::vector<RenglonAsistencia> TfrmReporteAsistencia::renglones() const
+{
+    const DatosDeReporte d = datosActuales();
+    return RenglonesDeAsistencia(d.campos, d.filas);
+}
+
+QString TfrmReporteAsistencia::pideArchivo(const QString& propuesto, const QString& extension, const QString& filtro)
+{
+    const std::optional<QString> r = PideArchivoParaGuardar(this, {extension, propuesto, filtro});
+    if (!r || r->trimmed().isEmpty()) {
+        Mensaje(TipoMensaje::Advertencia, kSeleccioneArchivo, {QStringLiteral("Aceptar")}, this);
+        return {};
+    }
+    return *r;
+}
+
+void TfrmReporteAsistencia::guardaYAbre(const QString& ruta, const QByteArray& bytes)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString error = GuardaBytes(ruta, bytes);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    AbreArchivoExportado(ruta);
+}
+
+void TfrmReporteAsistencia::ExportarDurod(const QString& rutaDada)
+{
+    const QChar tipo = LetraDeNomina(tipoNomina_->checkedId());
+    const QDate inicio = fechaINI_->date(), fin = fechaFIN_->date();
+    const QString problema = ValidaPeriodoDurod(tipo, inicio, fin);
+    if (!problema.isEmpty()) {
+        Mensaje(TipoMensaje::Advertencia, problema, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    const std::vector<RenglonAsistencia> filas = renglones();
+    const int f = filaActual();
+    QString sucursal;
+    if (f >= 0)
+        sucursal = rejilla()->modelo()->valor(f, 43).toString();
+    const QString ruta = rutaDada.isEmpty()
+        ? pideArchivo(NombreDurod(fin, sucursal, tipo), QStringLiteral("txt"), QStringLiteral(" | *.txt"))
+        : rutaDada;
+    if (ruta.isEmpty())
+        return;
+    ClavesDurod c;
+    c.ClaveFalta = clavesDurod_[0]->value();
+    c.ClaveDescansoTrabajado = clavesDurod_[1]->value();
+    c.ClaveFestivoTrabajado = clavesDurod_[2]->value();
+    c.ClaveVacacionesTrabajadas = clavesDurod_[3]->value();
+    c.ClavePrimaDominicalDUROD = clavesDurod_[4]->value();
+    guardaYAbre(ruta, EscribeDurod(filas, inicio, fin, tipo, c));
+    GuardaClavesDurod(archivoDurod(), c);
+}
+
+void TfrmReporteAsistencia::ReportePrenomina(const QString& rutaDada)
+{
+    const std::vector<RenglonAsistencia> filas = renglones();
+    const QString problema = ValidaPrenomina(filas, fechaINI_->date(), fechaFIN_->date());
+    if (!problema.isEmpty()) {
+        Mensaje(TipoMensaje::Advertencia, problema, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    const QString ruta = rutaDada.isEmpty()
+        ? pideArchivo(QStringLiteral("*.xlsx"), QStringLiteral("xlsx"), QStringLiteral("Excel | *.xlsx"))
+        : rutaDada;
+    if (ruta.isEmpty())
+        return;
+    const int f = filaActual();
+    const QString sucursal = f >= 0 ? rejilla()->modelo()->valor(f, 43).toString().trimmed() : QString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString error = EscribePrenomina(ruta, filas, fechaINI_->date(), fechaFIN_->date(), sucursal);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        Mensaje(TipoMensaje::Error, error, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    AbreArchivoExportado(ruta);
+}
+
+void TfrmReporteAsistencia::DiziAlmendral(const QString& rutaDada)
+{
+    const QString ruta = rutaDada.isEmpty() ? pideArchivo(QStringLiteral("*.txt"), QStringLiteral("txt"), QStringLiteral(" | *.txt"))
+                                            : rutaDada;
+    if (ruta.isEmpty())
+        return;
+    guardaYAbre(ruta, EscribeDiziAlmendral(renglones()));
+    rejilla()->vista()->setCurrentIndex(rejilla()->modelo()->index(0, 0));
+}
+
+void TfrmReporteAsistencia::DiziRenva(const QString& rutaDada)
+{
+    const QString ruta = rutaDada.isEmpty() ? pideArchivo(QStringLiteral("*.txt"), QStringLiteral("txt"), QStringLiteral(" | *.txt"))
+                                            : rutaDada;
+    if (ruta.isEmpty())
+        return;
+    const QByteArray texto = EscribeDiziRenva(renglones());
+    QString error = GuardaBytes(ruta, texto);
+    if (error.isEmpty()) {
+        try {
+            error = EscribeDbfDeTickets(RutaDbfDeDizi(ruta),
+                                        TicketsDelPeriodo(cx_, fechaINI_->date(), fechaFIN_->date()));
+        } catch (const ErrorBD& e) {
+            error = e.mensaje();
+        }
+    }
+    if (!error.isEmpty()) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {QStringLiteral("Aceptar")}, this);
+        return;
+    }
+    rejilla()->vista()->setCurrentIndex(rejilla()->modelo()->index(0, 0));
+    AbreArchivoExportado(ruta);
+}
