@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QFile>
+#include <QThread>
 
 using namespace Firebird;
 using fbx::llama;
@@ -18,9 +19,20 @@ struct Servicios::Impl {
             fbx::termina(svc, [](auto* s, auto* st) { s->detach(st); });
     }
 
+    // An action that failed part-way (adding a user that exists) may leave
+    // the service finishing it for a moment: the next one waits for it.
     void inicia(fbx::Bloque& spb)
     {
-        llama([&](auto* st) { svc->start(st, spb.longitud(), spb.datos()); });
+        for (int intento = 0;; ++intento) {
+            try {
+                llama([&](auto* st) { svc->start(st, spb.longitud(), spb.datos()); });
+                return;
+            } catch (const ErrorBD& e) {
+                if (!e.tieneCodigo(isc_svc_in_use) || intento >= 50)
+                    throw;
+                QThread::msleep(20);
+            }
+        }
     }
 
     // Waits for the running action to finish; its errors surface here.
