@@ -750,23 +750,58 @@ Plantilla TfrmReporteAsistencia::PlantillaTiempoExtra()
     enc->alto += 6;
     for (int i = 0; i < 6; ++i)
         enc->objetos.push_back(campo(titulos[i], xs[i], alto, i == 5 ? 28 : xs[i + 1] - xs[i], 7, true));
-    // One line per attendance row: a discontinuous overtime day (type 100)
-    // is a row of its own, so its minutes print in the last column.
+    // One line per employee and date, the day's rows added up.
     BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 4.5);
-    ObjetoDeReporte continuo = campo("[frxDBDataset.\"MinutosExtra\"]", 134, 0, 28);
-    continuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] <> 100");
-    ObjetoDeReporte discontinuo = campo("[frxDBDataset.\"MinutosExtra\"]", 162, 0, 28);
-    discontinuo.visibleSi = QStringLiteral("[frxDBDataset.\"TipoDia\"] = 100");
     datos.objetos = {
         campo("[frxDBDataset.\"Nombre\"]", 0, 0, 62),
         campo("[frxDBDataset.\"ClaveEmpleado\"]", 62, 0, 22),
         campo("[frxDBDataset.\"Entrada\"]", 84, 0, 22, 8, false, "dd/mm/yyyy"),
         campo("[frxDBDataset.\"MinutosTrabajados\"]", 106, 0, 28),
-        continuo,
-        discontinuo,
+        campo("[frxDBDataset.\"TiempoExtraContinuo\"]", 134, 0, 28),
+        campo("[frxDBDataset.\"TiempoExtraDiscontinuo\"]", 162, 0, 28),
     };
     p.bandas.insert(p.bandas.begin() + 1, datos);
     return p;
+}
+
+DatosDeReporte AcumulaTiempoExtra(const DatosDeReporte& d)
+{
+    DatosDeReporte r;
+    r.usuario = d.usuario;
+    r.campos = {QStringLiteral("Nombre"), QStringLiteral("ClaveEmpleado"), QStringLiteral("Entrada"),
+                QStringLiteral("MinutosTrabajados"), QStringLiteral("TiempoExtraContinuo"),
+                QStringLiteral("TiempoExtraDiscontinuo")};
+    const int nombre = d.columna(QStringLiteral("Nombre"));
+    const int clave = d.columna(QStringLiteral("ClaveEmpleado"));
+    const int entrada = d.columna(QStringLiteral("Entrada"));
+    const int minutos = d.columna(QStringLiteral("MinutosTrabajados"));
+    const int extra = d.columna(QStringLiteral("MinutosExtra"));
+    const int tipoDia = d.columna(QStringLiteral("TipoDia"));
+    auto valor = [](const std::vector<Valor>& f, int i) { return i < 0 ? Valor() : f[static_cast<size_t>(i)]; };
+    int claveActual = 0;
+    QDate diaActual;
+    for (const std::vector<Valor>& f : d.filas) {
+        const int c = valor(f, clave).toInt();
+        const QDate dia = valor(f, entrada).toDateTime().date();
+        if (r.filas.empty() || c != claveActual || dia != diaActual) {
+            r.filas.push_back({valor(f, nombre), Valor(c), Valor(instante(dia)), Valor(0), Valor(0), Valor(0)});
+            claveActual = c;
+            diaActual = dia;
+        }
+        std::vector<Valor>& a = r.filas.back();
+        a[3] = Valor(a[3].toInt() + valor(f, minutos).toInt());
+        const int columnaExtra = valor(f, tipoDia).toInt() == 100 ? 5 : 4;
+        a[static_cast<size_t>(columnaExtra)] =
+            Valor(a[static_cast<size_t>(columnaExtra)].toInt() + valor(f, extra).toInt());
+    }
+    return r;
+}
+
+DatosDeReporte TfrmReporteAsistencia::datosDeImpresion() const
+{
+    if (plantillaEnUso_ == clavesDeReporte::AsistenciaTiempoExtra)
+        return AcumulaTiempoExtra(datosActuales());
+    return datosActuales();
 }
 
 Plantilla TfrmReporteAsistencia::PlantillaCorvena()

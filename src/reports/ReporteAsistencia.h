@@ -48,6 +48,13 @@ const std::vector<std::pair<int, QString>>& TitulosDeAsistencia();
 inline constexpr int kColumnaMinutosEntreChecadas = 22;
 inline constexpr int kColumnaMinutosTrabajados = 26;
 
+// The overtime layout's data: one row per employee and date (rows in the
+// report's order, an employee's rows of a date together), with the name, the
+// key, the date, the minutes between punches added up ("MinutosTrabajados")
+// and the overtime minutes of the day's own rows ("TiempoExtraContinuo") and
+// of its discontinuous overtime rows, day type 100 ("TiempoExtraDiscontinuo").
+DatosDeReporte AcumulaTiempoExtra(const DatosDeReporte& d);
+
 // "Reporte Asistencia": one row per employee and attendance day, four
 // printed layouts and the payroll files.
 class TfrmReporteAsistencia : public TVentanaDeReporte, public VentanaConClave {
@@ -111,6 +118,7 @@ public:
 
 protected:
     Plantilla plantillaIncorporada() const override;
+    DatosDeReporte datosDeImpresion() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

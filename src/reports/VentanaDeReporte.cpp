@@ -163,7 +163,7 @@ void TVentanaDeReporte::Imprimir()
     if (plantilla_.bandas.empty())
         plantilla_ = plantillaIncorporada();
     cargaGuardada();
-    ultimo_ = PreparaReporte(plantilla_, datosActuales());
+    ultimo_ = PreparaReporte(plantilla_, datosDeImpresion());
     MuestraVistaPrevia(ultimo_, titulo_, this);
 }
 
@@ -174,7 +174,7 @@ void TVentanaDeReporte::Disenar()
     if (plantilla_.bandas.empty())
         plantilla_ = plantillaIncorporada();
     cargaGuardada();
-    const DatosDeReporte datos = datosActuales();
+    const DatosDeReporte datos = datosDeImpresion();
     if (disenador())
         disenador()(plantilla_, datos);
     else if (!RegistroDeMensajes::activo())  // tests never wait on the modal designer

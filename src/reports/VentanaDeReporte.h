@@ -50,6 +50,9 @@ public:
 
     // The window's result set as frxDBDataset, every row read.
     DatosDeReporte datosActuales() const;
+    // What the template in use prints and designs on: the result set, or a
+    // window's own summary of it for a template that accumulates rows.
+    virtual DatosDeReporte datosDeImpresion() const { return datosActuales(); }
 
     // Titles and formats of the grid come from this dictionary when given.
     void usaDiccionario(const TVMDiccionario* d) { diccionario_ = d; }
