@@ -49,7 +49,7 @@ const QStringList& StatusDeTarjeta()
     return l;
 }
 
-int MinutosEntre(const QDateTime& a, const QDateTime& b)
+int MinutosDeTarjeta(const QDateTime& a, const QDateTime& b)
 {
     return static_cast<int>(alMinuto(a).secsTo(alMinuto(b)) / 60);
 }
@@ -254,8 +254,8 @@ void DiaDeTarjeta::ActAsistencia(const Fila& f, const Fila& primera, const Emple
     horasAutorizadas = aut / 60;
     minutosAutorizados = aut % 60;
     descontarComida = emp.descontarComida != 0;
-    MPT = MinutosEntre(E, X);
-    MPC = MinutosEntre(LS, LE);
+    MPT = MinutosDeTarjeta(E, X);
+    MPC = MinutosDeTarjeta(LS, LE);
 }
 
 bool DiaDeTarjeta::punchada(Ranura r) const
@@ -402,8 +402,8 @@ int DiaDeTarjeta::MinutosTrabajadosDelMotor(const Conexion& cx) const
 
 void DiaDeTarjeta::Prepara()
 {
-    MPT = MinutosEntre(E, X);
-    MPC = MinutosEntre(LS, LE);
+    MPT = MinutosDeTarjeta(E, X);
+    MPC = MinutosDeTarjeta(LS, LE);
     if (tipoDia != kTipoDiaLabor) {
         if (sE)
             E = PE;
@@ -423,7 +423,7 @@ void DiaDeTarjeta::Calcula(const EmpleadoDeTarjeta& emp, int w)
     autorizado = horasAutorizadas * 60 + minutosAutorizados;
     retardo = W = comida = tiempoExtra = laborado = 0;
     if (sLS && sLE)
-        comida = MinutosEntre(PLS, PLE);
+        comida = MinutosDeTarjeta(PLS, PLE);
     else
         comida = descontarSinRegistro ? MPC : 0;
     const bool completo = sE && sX;
@@ -431,7 +431,7 @@ void DiaDeTarjeta::Calcula(const EmpleadoDeTarjeta& emp, int w)
         status = tipoDia == kTipoDiaLabor ? kStatusFalta : kStatusNormal;
         W = 0;
     } else {
-        retardo = MinutosEntre(E, PE);
+        retardo = MinutosDeTarjeta(E, PE);
         W = w;
         tiempoExtra = W - MPT;
         laborado = MPT - retardo;
@@ -442,7 +442,7 @@ void DiaDeTarjeta::Calcula(const EmpleadoDeTarjeta& emp, int w)
         if (!completo) {
             laborado = tiempoExtra = autorizado = 0;
         } else {
-            laborado = tiempoExtra = MinutosEntre(PE, PX);
+            laborado = tiempoExtra = MinutosDeTarjeta(PE, PX);
         }
     }
 }
@@ -477,7 +477,7 @@ GuardadoDeTarjeta GuardaDia(ContextoDeVentana& ctx, DiaDeTarjeta& d, const Emple
             .param(QStringLiteral("X"), d.X)
             .param(QStringLiteral("LE"), d.LE)
             // Lateness only of a punched entry: the empty instant is no time.
-            .param(QStringLiteral("Retardo"), d.sE ? MinutosEntre(d.E, d.PE) : 0)
+            .param(QStringLiteral("Retardo"), d.sE ? MinutosDeTarjeta(d.E, d.PE) : 0)
             .param(QStringLiteral("PE"), d.PE)
             .param(QStringLiteral("PLS"), d.PLS)
             .param(QStringLiteral("PLE"), d.PLE)

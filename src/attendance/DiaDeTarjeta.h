@@ -35,7 +35,7 @@ inline constexpr int kStatusNormal = 0;
 inline constexpr int kStatusFalta = 1;
 
 // Whole minutes from `a` to `b`, each taken to the minute.
-int MinutosEntre(const QDateTime& a, const QDateTime& b);
+int MinutosDeTarjeta(const QDateTime& a, const QDateTime& b);
 // 550 -> "9:10", 20 -> "0:20"; zero or negative -> "00:00".
 QString FormatoDeTiempo(int minutos);
 // "lunes 08:00": an instant of the card and its punch list.

@@ -4,6 +4,7 @@
 
 #include "attendance/CambiarHorario.h"
 #include "attendance/DiaDeTarjeta.h"
+#include "attendance/RegistroDeChecadas.h"
 #include "attendance/TarjetaDeAsistencia.h"
 #include "attendance/VentanasDeAsistencia.h"
 #include "engine/Fixtura.h"
@@ -45,7 +46,7 @@ TEST(FormatoDeTiempo, HorasYMinutos)
     EXPECT_EQ(FormatoDeTiempo(20), QStringLiteral("0:20"));
     EXPECT_EQ(FormatoDeTiempo(0), QStringLiteral("00:00"));
     EXPECT_EQ(FormatoDeTiempo(-15), QStringLiteral("00:00"));
-    EXPECT_EQ(MinutosEntre(instante(kViernes, QTime(8, 0, 59)), instante(kViernes, QTime(8, 10, 1))), 10);
+    EXPECT_EQ(MinutosDeTarjeta(instante(kViernes, QTime(8, 0, 59)), instante(kViernes, QTime(8, 10, 1))), 10);
 }
 
 // A working day 08:00-17:00 with lunch 13:00-14:00 and the entry at 07:50.
@@ -98,7 +99,7 @@ TEST(AsignacionDeChecadas, ReglasYMensajes)
         if (c.prepara)
             c.prepara(d);
         EXPECT_EQ(d.Asigna(c.ranura, c.p), c.error) << c.nombre;
-        EXPECT_EQ(d.punchada(c.ranura), c.error.isEmpty() || c.ranura == Ranura::Entrada && d.sE) << c.nombre;
+        EXPECT_EQ(d.punchada(c.ranura), c.error.isEmpty() || (c.ranura == Ranura::Entrada && d.sE)) << c.nombre;
     }
 }
 
@@ -267,8 +268,9 @@ TEST_F(Tarjeta, TiemposDelDiaConElMotor)
         EXPECT_EQ(w->lblTiempoExtra()->text(), c.extra);
         EXPECT_EQ(w->dia().retardo, c.retardo);
         EXPECT_EQ(w->dia().status, c.status);
-        if (c.tipoDia == 1 && c.checadas.size() != 1)
+        if (c.tipoDia == 1 && c.checadas.size() != 1) {
             EXPECT_EQ(w->dia().W, 560);
+        }
     }
     // The engine's answer is read back, never kept.
     EXPECT_EQ(fila(301)["TipoDia"].toInt(), 1);
@@ -395,11 +397,16 @@ TEST_F(Tarjeta, SinDerechoDeGuardarNoAsignaNiInvalidaNiGuarda)
     carga();
     const int num = cuenta(cx, QStringLiteral("Select NumChecada From Checadas Where Fecha = :F"),
                            {{"F", en(kViernes, 12, 0)}});
+    const QString tipo = QStringLiteral("Select TipoChecada From Checadas Where NumChecada = :N");
+    const int antes = cuenta(cx, tipo, {{"N", num}});
     ASSERT_TRUE(w->seleccionaChecada(num));
     EXPECT_FALSE(w->btnPoneSalidaClick());
     EXPECT_EQ(mensajes.ultimo().texto, kSinAcceso);
+    const int primera = cuenta(cx, QStringLiteral("Select Min(NumChecada) From Checadas"));
+    ASSERT_TRUE(w->seleccionaChecada(primera));
     w->InvalidarChecada1Click();
-    EXPECT_EQ(cuenta(cx, QStringLiteral("Select TipoChecada From Checadas Where NumChecada = :N"), {{"N", num}}), 1);
+    EXPECT_EQ(cuenta(cx, tipo, {{"N", num}}), antes);
+    EXPECT_EQ(cuenta(cx, tipo, {{"N", primera}}), 1);
     w->seHorasExtra()->setValue(2);
     mensajes.limpia();
     w->Guardar();
