@@ -152,7 +152,8 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     mensajes.limpia();
-    if (guardar && !main.TraeAcceso(kMenuTarjetaDeAsistencia).Guardar) {
+    const TAcceso derechos = main.TraeAcceso(kMenuTarjetaDeAsistencia);
+    if (!derechos.Abrir || (guardar && !derechos.Guardar)) {
         err << kSinAcceso << "\n";
         return 1;
     }

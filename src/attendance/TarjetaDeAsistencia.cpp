@@ -32,7 +32,7 @@ namespace {
 
 const QString kAceptar = QStringLiteral("Aceptar");
 
-QLabel* dato(QWidget* padre, const QString& nombre, int ancho = 150)
+QLabel* dato(QWidget* padre, const QString& nombre, int ancho = 110)
 {
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -273,8 +273,8 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     cbDescontarSinRegistro_ =
         new QCheckBox(QStringLiteral("Descontar la hora de comida cuando no tenga registro"), tiempos);
     cbDescontarSinRegistro_->setObjectName(QStringLiteral("cbDescontarSinRegistro"));
-    forma->addWidget(cbDescontarComida_, 2, 0, 1, 2);
-    forma->addWidget(cbDescontarSinRegistro_, 2, 2, 1, 4);
+    forma->addWidget(cbDescontarComida_, 2, 0, 1, 6);
+    forma->addWidget(cbDescontarSinRegistro_, 3, 0, 1, 6);
     centro->addWidget(tiempos);
 
     auto* inc = new QGroupBox(QStringLiteral("Incidencia y comentario"), pagina);
@@ -311,9 +311,11 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     sgChecadas_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChecadas_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgChecadas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgChecadas_->setColumnWidth(0, 34);
-    sgChecadas_->setColumnWidth(1, 120);
-    sgChecadas_->setMinimumWidth(330);
+    sgChecadas_->setColumnWidth(0, 30);
+    sgChecadas_->setColumnWidth(1, 110);
+    sgChecadas_->setColumnWidth(2, 70);
+    sgChecadas_->horizontalHeader()->setStretchLastSection(true);
+    sgChecadas_->setMinimumWidth(320);
     sgChecadas_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Invalidar Checada"), this, &TfrmTarjetaDeAsistencia::InvalidarChecada1Click);
@@ -392,7 +394,11 @@ QWidget* TfrmTarjetaDeAsistencia::construyeHistorial()
         {QStringLiteral("Periodo"), QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Incidencias justificadas")});
     sgHistorial_->verticalHeader()->hide();
     sgHistorial_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgHistorial_->setMinimumWidth(420);
+    sgHistorial_->setColumnWidth(0, 90);
+    sgHistorial_->setColumnWidth(1, 80);
+    sgHistorial_->setColumnWidth(2, 90);
+    sgHistorial_->setColumnWidth(3, 170);
+    sgHistorial_->setMinimumWidth(450);
     cuerpo->addWidget(sgHistorial_);
     grafica_ = new GraficaDeHistorial(pagina);
     grafica_->setObjectName(QStringLiteral("chGrafica"));
