@@ -255,9 +255,9 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     forma->addWidget(lblLaborado_, 0, 1);
     forma->addWidget(new QLabel(QStringLiteral("Tiempo Extra"), tiempos), 0, 2);
     forma->addWidget(lblExtra_, 0, 3);
-    forma->addWidget(new QLabel(QStringLiteral("Retardo"), tiempos), 0, 4);
-    forma->addWidget(lblRetardo_, 0, 5);
-    forma->addWidget(new QLabel(QStringLiteral("Tiempo extra autorizado"), tiempos), 1, 0, 1, 2);
+    forma->addWidget(new QLabel(QStringLiteral("Retardo"), tiempos), 1, 0);
+    forma->addWidget(lblRetardo_, 1, 1);
+    forma->addWidget(new QLabel(QStringLiteral("Tiempo extra autorizado"), tiempos), 2, 0);
     seHorasExtra_ = new QSpinBox(tiempos);
     seHorasExtra_->setObjectName(QStringLiteral("seHorasExtra"));
     seHorasExtra_->setRange(0, 99);
@@ -266,15 +266,16 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     seMinutosExtra_->setObjectName(QStringLiteral("seMinutosExtra"));
     seMinutosExtra_->setRange(0, 59);
     seMinutosExtra_->setSuffix(QStringLiteral(" min"));
-    forma->addWidget(seHorasExtra_, 1, 2);
-    forma->addWidget(seMinutosExtra_, 1, 3);
+    forma->addWidget(seHorasExtra_, 2, 1);
+    forma->addWidget(seMinutosExtra_, 2, 2);
+    forma->setColumnStretch(4, 1);
     cbDescontarComida_ = new QCheckBox(QStringLiteral("Descontar comida"), tiempos);
     cbDescontarComida_->setObjectName(QStringLiteral("cbDescontarComida"));
     cbDescontarSinRegistro_ =
         new QCheckBox(QStringLiteral("Descontar la hora de comida cuando no tenga registro"), tiempos);
     cbDescontarSinRegistro_->setObjectName(QStringLiteral("cbDescontarSinRegistro"));
-    forma->addWidget(cbDescontarComida_, 2, 0, 1, 6);
-    forma->addWidget(cbDescontarSinRegistro_, 3, 0, 1, 6);
+    forma->addWidget(cbDescontarComida_, 3, 0, 1, 5);
+    forma->addWidget(cbDescontarSinRegistro_, 4, 0, 1, 5);
     centro->addWidget(tiempos);
 
     auto* inc = new QGroupBox(QStringLiteral("Incidencia y comentario"), pagina);
@@ -311,11 +312,12 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     sgChecadas_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChecadas_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgChecadas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgChecadas_->setColumnWidth(0, 30);
-    sgChecadas_->setColumnWidth(1, 110);
-    sgChecadas_->setColumnWidth(2, 70);
+    sgChecadas_->setColumnWidth(0, 28);
+    sgChecadas_->setColumnWidth(1, 100);
+    sgChecadas_->setColumnWidth(2, 65);
     sgChecadas_->horizontalHeader()->setStretchLastSection(true);
-    sgChecadas_->setMinimumWidth(320);
+    sgChecadas_->setMinimumWidth(290);
+    sgChecadas_->setMaximumWidth(340);
     sgChecadas_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Invalidar Checada"), this, &TfrmTarjetaDeAsistencia::InvalidarChecada1Click);
@@ -936,5 +938,10 @@ void TfrmTarjetaDeAsistencia::muestraClave(const QString& clave)
     } else if (pestana == u"incidencias") {
         tabs_->setCurrentIndex(2);
         bbBuscarClick();
+    } else if (pestana == u"horario" && dia_.numAsistencia != 0) {
+        // Left open without waiting, for a picture of it.
+        TfrmCambiarHorario* d = dlgCambiarHorario();
+        d->muestra(dia_.E, dia_.LS, dia_.X, dia_.LE, dia_.MPT, dia_.MPC);
+        d->show();
     }
 }

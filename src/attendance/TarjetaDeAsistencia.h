@@ -47,7 +47,8 @@ public:
     void ActTiempos();
     // The detail jump of the reports: an employee's day.
     void muestraDia(int clave, const QDate& fecha);
-    // "CLAVE" or "CLAVE AAAA-MM-DD".
+    // "CLAVE", "CLAVE AAAA-MM-DD" or "CLAVE AAAA-MM-DD historial|incidencias|horario"
+    // (that tab shown, or the schedule change dialog left open).
     void muestraClave(const QString& clave) override;
 
     // Assigning the punch selected in the list; false when refused.
