@@ -3,6 +3,10 @@
 #include "attendance/CambiarHorario.h"
 #include "attendance/RegistroDeChecadas.h"
 #include "db/ModeloConsulta.h"
+#include "platform/Version.h"
+#include "reports/Exportar.h"
+#include "reports/ImpresionDeTabla.h"
+#include "reports/MotorDeReporte.h"
 #include "ui/Formatos.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
@@ -23,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -427,9 +432,47 @@ QWidget* TfrmTarjetaDeAsistencia::construyeIncidencias()
     lblTituloIncidencias_->setObjectName(QStringLiteral("lblTituloIncidencias"));
     fila->addWidget(lblTituloIncidencias_, 1);
     capa->addLayout(fila);
+    auto* cuerpo = new QHBoxLayout;
+    herramientasIncidencias_ = new QWidget(pagina);
+    herramientasIncidencias_->setObjectName(QStringLiteral("pnlHerramientas"));
+    auto* panel = new QVBoxLayout(herramientasIncidencias_);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), herramientasIncidencias_);
+    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
+    sbFiltroIncidencias_ = new QToolButton(herramientasIncidencias_);
+    sbFiltroIncidencias_->setObjectName(QStringLiteral("sbFiltro"));
+    sbFiltroIncidencias_->setCheckable(true);
+    sbFiltroIncidencias_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    sbFiltroIncidencias_->setToolTip(QStringLiteral("Filtro"));
+    sbFiltroIncidencias_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), herramientasIncidencias_);
+    imprimir->setObjectName(QStringLiteral("btnImprimir"));
+    auto* excel = new QToolButton(herramientasIncidencias_);
+    excel->setObjectName(QStringLiteral("btnExportaExcel"));
+    excel->setText(QStringLiteral("Exportar a Excel"));
+    excel->setPopupMode(QToolButton::MenuButtonPopup);
+    excel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* menuExportar = new QMenu(this);
+    menuExportar->setObjectName(QStringLiteral("pmOpciones"));
+    menuExportar->addAction(QStringLiteral("Exportar a HTML"), this, &TfrmTarjetaDeAsistencia::ExportarHTML);
+    menuExportar->addAction(QStringLiteral("Exportar a XML"), this, &TfrmTarjetaDeAsistencia::ExportarXML);
+    menuExportar->addAction(QStringLiteral("Exportar a TXT"), this, &TfrmTarjetaDeAsistencia::ExportarTXT);
+    excel->setMenu(menuExportar);
+    for (QWidget* x : std::initializer_list<QWidget*>{ordenar, sbFiltroIncidencias_, imprimir, excel})
+        panel->addWidget(x);
+    panel->addStretch(1);
+    cuerpo->addWidget(herramientasIncidencias_);
+    connect(ordenar, &QPushButton::clicked, this, qOverload<>(&TfrmTarjetaDeAsistencia::OrdenarIncidencias));
+    connect(sbFiltroIncidencias_, &QToolButton::toggled, this, &TfrmTarjetaDeAsistencia::FiltroIncidencias);
+    connect(imprimir, &QPushButton::clicked, this, &TfrmTarjetaDeAsistencia::ImprimirIncidencias);
+    connect(excel, &QToolButton::clicked, this, &TfrmTarjetaDeAsistencia::ExportarExcel);
     rejillaIncidencias_ = new TRejillaDeDatos(pagina);
     rejillaIncidencias_->setObjectName(QStringLiteral("cxIncidencias"));
-    capa->addWidget(rejillaIncidencias_, 1);
+    rejillaIncidencias_->vista()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cuerpo->addWidget(rejillaIncidencias_, 1);
+    capa->addLayout(cuerpo, 1);
+    FiltroIncidencias(false);
+    herramientasIncidencias_->setEnabled(false);
     return pagina;
 }
 
@@ -507,7 +550,7 @@ bool TfrmTarjetaDeAsistencia::TraeEmpleado(BusquedaDeEmpleado por, const QString
     imgFoto_->clear();
     if (foto.loadFromData(empleado_.foto))
         imgFoto_->setPixmap(foto.scaled(imgFoto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    lblTituloIncidencias_->setText(QStringLiteral("Incidencias: ") + empleado_.nombre);
+    lblTituloIncidencias_->setText(tituloIncidencias());
     TraeAsistencia(calendario_->selectedDate());
     return true;
 }
@@ -897,7 +940,7 @@ void TfrmTarjetaDeAsistencia::bbBuscarClick()
         "Left Join CalendarioMaestro M On M.ClaveCalendario = E.ClaveCalendario "
         "Left Join Sucursales S On S.ClaveSucursal = E.ClaveSucursal "
         "Where I.ClaveEmpleado = :Empleado And I.FechaIncidencia >= :Desde And I.FechaIncidencia < :Hasta "
-        "Order By I.FechaIncidencia");
+        "Order By ") + ordenIncidencias_.texto();
     try {
         auto nueva = std::make_unique<ModeloConsulta>(
             ctx_.conexion(), sql,
@@ -908,9 +951,11 @@ void TfrmTarjetaDeAsistencia::bbBuscarClick()
         rejillaIncidencias_->setConsulta(nueva.get());
         incidencias_ = std::move(nueva);
         ctx_.diccionario().AplicaAVista(*rejillaIncidencias_);
+        herramientasIncidencias_->setEnabled(true);
     } catch (const ErrorBD& e) {
         rejillaIncidencias_->setConsulta(nullptr);
         incidencias_.reset();
+        herramientasIncidencias_->setEnabled(false);
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
     }
     lblTituloIncidencias_->setText(QStringLiteral("Incidencias: ") + empleado_.nombre);
@@ -945,3 +990,56 @@ void TfrmTarjetaDeAsistencia::muestraClave(const QString& clave)
         d->show();
     }
 }
+
+// --- Tools of the incident list -------------------------------------------------
+
+QString TfrmTarjetaDeAsistencia::tituloIncidencias() const
+{
+    return QStringLiteral("Incidencias: ") + empleado_.nombre;
+}
+
+void TfrmTarjetaDeAsistencia::OrdenarIncidencias()
+{
+    if (!incidencias_)
+        return;
+    TfrmOrdenarEx dlg(*rejillaIncidencias_, this);
+    if (dlg.exec() == QDialog::Accepted && !dlg.clausula().vacia()) {
+        ordenIncidencias_ = dlg.clausula();
+        bbBuscarClick();
+    }
+}
+
+void TfrmTarjetaDeAsistencia::OrdenarIncidencias(const std::vector<NivelDeOrden>& niveles)
+{
+    const ClausulaDeOrden c = ClausulaDeOrden::dePosiciones(niveles);
+    ordenIncidencias_ = c.vacia() ? ClausulaDeOrden::dePosicion(4) : c;
+    if (incidencias_)
+        bbBuscarClick();
+}
+
+void TfrmTarjetaDeAsistencia::FiltroIncidencias(bool activo)
+{
+    rejillaIncidencias_->cajaDeAgrupacion()->setVisible(activo);
+    QHeaderView* h = rejillaIncidencias_->vista()->horizontalHeader();
+    h->setSectionsClickable(activo);
+    h->setSortIndicatorShown(activo);
+    h->setContextMenuPolicy(activo ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    if (sbFiltroIncidencias_->isChecked() != activo)
+        sbFiltroIncidencias_->setChecked(activo);
+}
+
+void TfrmTarjetaDeAsistencia::ImprimirIncidencias()
+{
+    if (!incidencias_)
+        return;
+    const Sesion& s = ctx_.sesion();
+    ImprimeTabla(*rejillaIncidencias_, tituloIncidencias(),
+                 datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
+                                s.ServidorActual, s.UsuarioActual),
+                 this);
+}
+
+void TfrmTarjetaDeAsistencia::ExportarExcel() { ExportaExcel(*rejillaIncidencias_, tituloIncidencias()); }
+void TfrmTarjetaDeAsistencia::ExportarHTML() { ExportaHTML(*rejillaIncidencias_, tituloIncidencias()); }
+void TfrmTarjetaDeAsistencia::ExportarXML() { ExportaXML(*rejillaIncidencias_, tituloIncidencias()); }
+void TfrmTarjetaDeAsistencia::ExportarTXT() { ExportaTXT(*rejillaIncidencias_, tituloIncidencias()); }

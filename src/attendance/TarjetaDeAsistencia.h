@@ -2,6 +2,7 @@
 
 #include "attendance/DiaDeTarjeta.h"
 #include "ui/ContextoDeVentana.h"
+#include "ui/Ordenar.h"
 
 #include <QDate>
 #include <QWidget>
@@ -73,6 +74,17 @@ public:
     void btnEstadisticaClick();
     // "Incidencias": the year's list.
     void bbBuscarClick();
+    // Tools of the incident list: sort (the dialog, or positions given
+    // directly), grouping box and header sort, print, exports.
+    void OrdenarIncidencias();
+    void OrdenarIncidencias(const std::vector<NivelDeOrden>& niveles);
+    void FiltroIncidencias(bool activo);
+    void ImprimirIncidencias();
+    void ExportarExcel();
+    void ExportarHTML();
+    void ExportarXML();
+    void ExportarTXT();
+    QString tituloIncidencias() const;
 
     // "Now" for the statistics; tests fix it.
     std::function<QDate()> hoy;
@@ -139,6 +151,9 @@ private:
     int empleadoDelHistorial_ = 0;
     Historial historial_;
     std::unique_ptr<ModeloConsulta> incidencias_;
+    ClausulaDeOrden ordenIncidencias_ = ClausulaDeOrden::dePosicion(4);
+    QToolButton* sbFiltroIncidencias_ = nullptr;
+    QWidget* herramientasIncidencias_ = nullptr;
     std::unique_ptr<TfrmCambiarHorario> dlgHorario_;
     bool mostrando_ = false;
 

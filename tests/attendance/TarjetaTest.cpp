@@ -11,7 +11,9 @@
 #include "masterdata/Catalogos.h"
 #include "support/BaseDePrueba.h"
 #include "support/ContextoDePrueba.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,39 @@ TEST_F(Tarjeta, IncidenciaAplicadaYQuitada)
     w->Guardar();
     EXPECT_EQ(fila()["ClaveIncidencia"].toInt(), 0);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Incidencias Where ClaveEmpleado = 123")), 0);
+}
+
+TEST_F(Tarjeta, ListaDeIncidenciasOrdenadaYExportada)
+{
+    for (const QDate& d : {kViernes, kLunes}) {
+        carga(123, d);
+        w->edClaveIncidencia()->setText(QStringLiteral("5"));
+        w->Guardar();
+    }
+    w->cbAnioIncidencias()->setCurrentIndex(w->cbAnioIncidencias()->findData(2024));
+    w->bbBuscarClick();
+    QAbstractItemModel* m = w->cxIncidencias()->vista()->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 3).data(Qt::EditRole).toDate(), kLunes);
+    EXPECT_TRUE(w->tituloIncidencias().startsWith(QStringLiteral("Incidencias: Ana"))) << w->tituloIncidencias().toStdString();
+
+    // Latest first; then the grouping box and header sorting come and go with the filter button.
+    w->OrdenarIncidencias({{4, true}});
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(w->cxIncidencias()->vista()->model()->index(0, 3).data(Qt::EditRole).toDate(), kViernes);
+    w->FiltroIncidencias(true);
+    EXPECT_FALSE(w->cxIncidencias()->cajaDeAgrupacion()->isHidden());
+    w->FiltroIncidencias(false);
+    EXPECT_TRUE(w->cxIncidencias()->cajaDeAgrupacion()->isHidden());
+
+    SimuladorDeArchivos archivos;
+    const QString destino = basesDePrueba::carpeta() + QStringLiteral("/incidencias.txt");
+    archivos.responde(destino);
+    w->ExportarTXT();
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Permiso"))) << texto.toStdString();
 }
 
 TEST_F(Tarjeta, HistorialConHoyFijo)
