@@ -189,7 +189,12 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
     ventana->show();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    const bool guardada = ventana->grab().save(p.archivo, "PNG");
+    // A key may leave one of the window's dialogs open: the picture is of it.
+    QWidget* retrato = ventana;
+    for (QDialog* d : ventana->findChildren<QDialog*>())
+        if (d->isVisible())
+            retrato = d;
+    const bool guardada = retrato->grab().save(p.archivo, "PNG");
     imprimeMensajes(mensajes, out);
     if (!guardada) {
         err << "No se pudo guardar la imagen " << p.archivo << "\n";

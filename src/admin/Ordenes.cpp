@@ -2,6 +2,7 @@
 
 #include "admin/Captura.h"
 #include "admin/Regla.h"
+#include "admin/Tarjeta.h"
 #include "admin/ImportarChecadas.h"
 #include "admin/Ficha.h"
 #include "admin/ReporteGeneral.h"
@@ -60,6 +61,8 @@ const char* const kAyuda =
     "                   revisa si una incidencia puede aplicarse al empleado en la fecha\n"
     "  importar-checadas RUTA ARCHIVO\n"
     "                   importa un archivo de checadas (Checadas.dat)\n"
+    "  tarjeta RUTA EMPLEADO AAAA-MM-DD [--tiempo-extra H:MM] [--incidencia N] [--guardar]\n"
+    "                   muestra (y guarda) la tarjeta de asistencia de un día\n"
     "  ficha RUTA EMPLEADO ARCHIVO.pdf\n"
     "                   escribe la ficha impresa de un empleado\n"
     "  reporte-general RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD --formato F --salida ARCHIVO\n"
@@ -636,6 +639,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return captura(resto, out, err);
     if (orden == u"ficha")
         return ficha(resto, out, err);
+    if (orden == u"tarjeta")
+        return tarjeta(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

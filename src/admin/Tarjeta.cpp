@@ -1,0 +1,215 @@
+#include "admin/Tarjeta.h"
+
+#include "admin/Ordenes.h"
+#include "app/Main.h"
+#include "app/Password.h"
+#include "attendance/DiaDeTarjeta.h"
+#include "attendance/RegistroDeChecadas.h"
+#include "platform/Preferencias.h"
+#include "ui/Mensaje.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kAyuda = QString::fromUtf8(
+    "Uso: chelvo-admin tarjeta RUTA EMPLEADO AAAA-MM-DD [opciones]\n"
+    "\n"
+    "Entra a la empresa de RUTA como lo hace la ventana de acceso y carga, como la\n"
+    "tarjeta de asistencia, el primer registro del empleado en esa fecha. Muestra\n"
+    "«Estatus: », «Retardo: » (minutos), «Tiempo laborado: », «Tiempo Extra: » y\n"
+    "«Tiempo extra autorizado: », y después una línea por checada de la lista:\n"
+    "marca, fecha y hora, origen y número de checada.\n"
+    "Sin --guardar no se escribe nada en la base de datos.\n"
+    "\n"
+    "Opciones:\n"
+    "  --tiempo-extra H:MM  tiempo extra autorizado del día\n"
+    "  --incidencia N       incidencia del día (0 la quita)\n"
+    "  --guardar            guarda la tarjeta como su botón Guardar y muestra su mensaje\n"
+    "  --servidor S         servidor Firebird; sin servidor se abre el archivo con\n"
+    "                       el motor embebido\n"
+    "  --usuario U          usuario (SYSDBA si se omite)\n"
+    "  --clave C            contraseña; también puede darse en la variable CHELVO_CLAVE\n"
+    "\n"
+    "Termina con 0 si mostró (y guardó) la tarjeta, 1 si no pudo (empleado o\n"
+    "registro inexistente, sin derechos, error de la base de datos) y 2 si la\n"
+    "orden está mal escrita.\n");
+
+class PreferenciasIntactas {
+public:
+    PreferenciasIntactas()
+        : servidor_(Preferencias::lee(QStringLiteral("Servidor"))), base_(Preferencias::lee(QStringLiteral("DataBase")))
+    {
+    }
+    ~PreferenciasIntactas()
+    {
+        Preferencias::escribe(QStringLiteral("Servidor"), servidor_);
+        Preferencias::escribe(QStringLiteral("DataBase"), base_);
+    }
+
+private:
+    QString servidor_, base_;
+};
+
+void imprimeMensajes(const RegistroDeMensajes& mensajes, QTextStream& err)
+{
+    for (const RegistroDeMensajes::Registro& m : mensajes.mensajes())
+        err << enLineas(m.texto) << "\n";
+}
+
+} // namespace
+
+int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QStringList pos;
+    QHash<QString, QString> op;
+    bool guardar = false;
+    QString problema;
+    for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            out << kAyuda;
+            return 0;
+        }
+        if (x == u"--guardar") {
+            guardar = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (!QStringList{"servidor", "usuario", "clave", "tiempo-extra", "incidencia"}.contains(nombre))
+                problema = QStringLiteral("Opción desconocida: %1").arg(x);
+            else if (i + 1 >= args.size())
+                problema = QStringLiteral("Falta el valor de %1").arg(x);
+            else
+                op.insert(nombre, args[++i]);
+        } else {
+            pos << x;
+        }
+    }
+    if (problema.isEmpty() && pos.size() != 3)
+        problema = pos.size() < 3 ? QStringLiteral("Faltan la ruta, el empleado o la fecha")
+                                  : QStringLiteral("Sobra el argumento «%1»").arg(pos[3]);
+    int empleado = 0, incidencia = -1, horas = -1, minutos = 0;
+    QDate fecha;
+    if (problema.isEmpty()) {
+        bool ok = false;
+        empleado = pos[1].toInt(&ok);
+        if (!ok)
+            problema = QStringLiteral("Clave de empleado inválida: «%1»").arg(pos[1]);
+    }
+    if (problema.isEmpty()) {
+        fecha = QDate::fromString(pos[2].trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (!fecha.isValid())
+            problema = QStringLiteral("Fecha inválida: «%1»; use AAAA-MM-DD").arg(pos[2]);
+    }
+    if (problema.isEmpty() && op.contains(QStringLiteral("tiempo-extra"))) {
+        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,3}):([0-5]\\d)$")).match(op.value("tiempo-extra"));
+        if (!m.hasMatch())
+            problema = QStringLiteral("Tiempo extra inválido: «%1»; use H:MM").arg(op.value("tiempo-extra"));
+        else {
+            horas = m.captured(1).toInt();
+            minutos = m.captured(2).toInt();
+        }
+    }
+    if (problema.isEmpty() && op.contains(QStringLiteral("incidencia"))) {
+        bool ok = false;
+        incidencia = op.value(QStringLiteral("incidencia")).toInt(&ok);
+        if (!ok || incidencia < 0)
+            problema = QStringLiteral("Clave de incidencia inválida: «%1»").arg(op.value("incidencia"));
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyuda;
+        return 2;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "La tarjeta necesita la biblioteca de ventanas de Qt\n";
+        return 1;
+    }
+
+    RegistroDeMensajes mensajes;
+    mensajes.respondeConElUltimo(true);
+    PreferenciasIntactas preferencias;
+    TMainForm main;
+    main.ActivarUsuario();
+    TfrmPassword* acceso = main.ventanaDeAcceso();
+    if (!acceso) {
+        imprimeMensajes(mensajes, err);
+        return 1;
+    }
+    acceso->edUsuario()->setText(op.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA")));
+    acceso->edPassword()->setText(op.contains(QStringLiteral("clave")) ? op.value(QStringLiteral("clave"))
+                                                                       : qEnvironmentVariable("CHELVO_CLAVE"));
+    acceso->edServidor()->setText(op.value(QStringLiteral("servidor")));
+    acceso->edBaseDeDatos()->setText(pos[0]);
+    acceso->cbRecordar()->setChecked(false);
+    acceso->Aceptar();
+    if (!main.conexion().activa() || main.programaTerminado() || main.sesion().UsuarioActual.isEmpty()) {
+        imprimeMensajes(mensajes, err);
+        err << "No se pudo abrir la base de datos " << pos[0] << "\n";
+        return 1;
+    }
+    mensajes.limpia();
+    const TAcceso derechos = main.TraeAcceso(kMenuTarjetaDeAsistencia);
+    if (!derechos.Abrir || (guardar && !derechos.Guardar)) {
+        err << kSinAcceso << "\n";
+        return 1;
+    }
+
+    try {
+        EmpleadoDeTarjeta emp;
+        DiaDeTarjeta dia;
+        std::vector<ChecadaDeTarjeta> checadas;
+        {
+            Transaccion tr(main.conexion(), ModoTransaccion::SoloLectura);
+            const auto e = BuscaEmpleadoDeTarjeta(tr, BusquedaDeEmpleado::Clave, QString::number(empleado));
+            if (!e) {
+                err << MensajeDeNoEncontrado(BusquedaDeEmpleado::Clave, QString::number(empleado)) << "\n";
+                return 1;
+            }
+            if (!AccesoAlEmpleado(tr, main.sesion(), empleado)) {
+                err << kSinAccesoAlEmpleado << "\n";
+                return 1;
+            }
+            emp = *e;
+            const std::vector<Fila> filas = DiaDeTarjeta::TraeAsistencia(tr, empleado, fecha);
+            if (filas.empty()) {
+                err << kSinRegistroDeAsistencia << "\n";
+                return 1;
+            }
+            dia.ActAsistencia(filas.front(), filas.front(), emp, fecha);
+            dia.comentario = LeeComentario(tr, empleado, fecha);
+            checadas = TraeChecadas(tr, empleado, fecha);
+        }
+        if (horas >= 0) {
+            dia.horasAutorizadas = horas;
+            dia.minutosAutorizados = minutos;
+        }
+        if (incidencia >= 0)
+            dia.incidencia = incidencia;
+        dia.ActTiempos(main.conexion(), emp);
+        out << "Estatus: " << StatusDeTarjeta().value(dia.status) << "\n";
+        out << "Retardo: " << dia.retardo << "\n";
+        out << "Tiempo laborado: " << dia.textoLaborado() << "\n";
+        out << "Tiempo Extra: " << dia.textoExtra() << "\n";
+        out << "Tiempo extra autorizado: " << FormatoDeTiempo(dia.autorizado) << "\n";
+        for (const ChecadaDeTarjeta& c : checadas)
+            out << MarcaDeChecada(c.tipo) << "\t" << c.fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "\t"
+                << OrigenDeChecada(c.origen) << "\t" << c.numChecada << "\n";
+        if (guardar) {
+            const GuardadoDeTarjeta g = GuardaDia(main, dia, emp);
+            imprimeMensajes(mensajes, err);
+            for (const QString& e : g.errores)
+                err << enLineas(e) << "\n";
+            if (!g.guardado)
+                return 1;
+            out << g.mensajeFinal << "\n";
+        }
+    } catch (const ErrorBD& e) {
+        err << "Error: " << enLineas(e.mensaje()) << "\n";
+        return 1;
+    }
+    return 0;
+}
