@@ -4,6 +4,7 @@
 #include "admin/Regla.h"
 #include "admin/ImportarChecadas.h"
 #include "admin/Ficha.h"
+#include "admin/Nomina.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -61,6 +62,9 @@ const char* const kAyuda =
     "                   importa un archivo de checadas (Checadas.dat)\n"
     "  ficha RUTA EMPLEADO ARCHIVO.pdf\n"
     "                   escribe la ficha impresa de un empleado\n"
+    "  nomina (contpaqi|nomipaq) RUTA --desde F --hasta F --salida ARCHIVO\n"
+    "                   archivo de movimientos o de vacaciones para la nómina;\n"
+    "                   con --importar, empleados y catálogos de la nómina\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -631,6 +635,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return captura(resto, out, err);
     if (orden == u"ficha")
         return ficha(resto, out, err);
+    if (orden == u"nomina")
+        return nomina(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }
