@@ -13,7 +13,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+extern "C" {
 #include <paradox.h>
+}
 
 #include <algorithm>
 #include <cmath>

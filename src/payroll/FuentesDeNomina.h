@@ -29,10 +29,10 @@ public:
 // refused (ErrorBD) before any connection is tried.
 struct DatosOdbc {
     QString driver = QStringLiteral("FreeTDS");
-    QString servidor;
-    QString baseDeDatos;
-    QString usuario;
-    QString clave;  // kept in memory only
+    QString servidor = QString();
+    QString baseDeDatos = QString();
+    QString usuario = QString();
+    QString clave = QString();  // kept in memory only
 };
 inline const QString kCaracterLlave = QStringLiteral("Los datos de conexión no pueden contener el carácter }");
 QString CadenaOdbc(const DatosOdbc& d);

@@ -20,7 +20,7 @@ struct FiltrosDeEmpleados {
     int ClaveCalendario = 0;
     int ClavePuesto = 0;
     int ClaveSucursal = 0;
-    QString Nombre;             // prefix of "Nombre ApellidoPaterno ApellidoMaterno", any case
+    QString Nombre = QString(); // prefix of "Nombre ApellidoPaterno ApellidoMaterno", any case
     int ClaveEmpleadoINI = 0;   // the range counts when both are above 0
     int ClaveEmpleadoFIN = 0;   // and the end is not below the start
     int TipoNomina = 0;         // 0: any; otherwise `Empleados`.`TipoNomina`

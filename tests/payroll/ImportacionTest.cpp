@@ -123,8 +123,8 @@ TEST_F(ImportacionOdbc, copiaYLuegoActualiza)
     EXPECT_EQ(foto(cx, QStringLiteral("Select ClaveIncidencia, DescripcionCorta, Sancion, AfectarDia, ConGoceDeSueldo, "
                                       "EntrarTarde, SalirTemprano From CatalogoIncidencias Order By 1")),
               (std::vector<std::string>{
-                  "ClaveIncidencia=1 DescripcionCorta=CAST Sancion=1 AfectarDia=1 ConGoceDeSueldo=0 EntrarTarde=0 SalirTemprano=0 ",
-                  "ClaveIncidencia=2 DescripcionCorta=PH Sancion=0 AfectarDia=0 ConGoceDeSueldo=1 EntrarTarde=1 SalirTemprano=0 "}));
+                  "CLAVEINCIDENCIA=1 DESCRIPCIONCORTA=CAST SANCION=1 AFECTARDIA=1 CONGOCEDESUELDO=0 ENTRARTARDE=0 SALIRTEMPRANO=0 ",
+                  "CLAVEINCIDENCIA=2 DESCRIPCIONCORTA=PH SANCION=0 AFECTARDIA=0 CONGOCEDESUELDO=1 ENTRARTARDE=1 SALIRTEMPRANO=0 "}));
 
     // A second run updates what the first inserted.
     odbc.ejecuta(QStringLiteral("Update NOM10003 Set Descripcion = 'Ventas Norte'"));

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+extern "C" {
 #include <paradox.h>
+}
 
 #include <cstring>
 #include <utility>
@@ -38,8 +40,8 @@ inline void escribe(const QString& ruta, const std::vector<Campo>& campos, const
     if (PX_create_file(doc, f, n, QFile::encodeName(ruta).constData(), pxfFileTypNonIndexDB) < 0)
         throw std::runtime_error("PX_create_file");
     for (const auto& fila : filas) {
-        std::vector<pxval_t*> valores(size_t(n));
-        std::vector<QByteArray> textos(size_t(n));
+        std::vector<pxval_t*> valores(static_cast<size_t>(n));
+        std::vector<QByteArray> textos(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             auto* v = static_cast<pxval_t*>(doc->malloc(doc, sizeof(pxval_t), "valor"));
             std::memset(v, 0, sizeof(pxval_t));

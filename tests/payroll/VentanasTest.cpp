@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,10 +65,11 @@ protected:
         if (w) {
             w->setParent(nullptr);
             w->fijaHoy(kLunes.addDays(2));
-            w->findChild<QDateEdit*>(QStringLiteral("dtFechaINI"))->setDate(kLunes);
-            w->findChild<QDateEdit*>(QStringLiteral("dtFechaFIN"))->setDate(kLunes.addDays(6));
-            w->findChild<QDateEdit*>(QStringLiteral("dtFechaINIVacaciones"))->setDate(kLunes);
-            w->findChild<QDateEdit*>(QStringLiteral("dtFechaFINVacaciones"))->setDate(kLunes.addDays(6));
+            QWidget* q = w.get();
+            q->findChild<QDateEdit*>(QStringLiteral("dtFechaINI"))->setDate(kLunes);
+            q->findChild<QDateEdit*>(QStringLiteral("dtFechaFIN"))->setDate(kLunes.addDays(6));
+            q->findChild<QDateEdit*>(QStringLiteral("dtFechaINIVacaciones"))->setDate(kLunes);
+            q->findChild<QDateEdit*>(QStringLiteral("dtFechaFINVacaciones"))->setDate(kLunes.addDays(6));
         }
         mensajes.limpia();
         return w;
@@ -221,19 +223,10 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
     ASSERT_TRUE(w->AbreTabla(TipoDeImportacion::Empleados));
     EXPECT_EQ(etiqueta->text(), tabla);
     ASSERT_TRUE(w->Importa(TipoDeImportacion::Empleados));
-    EXPECT_EQ(foto(cx, QStringLiteral("Select ClaveEmpleado, Referencia, Nombre, ApellidoPaterno, FechaAlta "
-                                      "From Empleados Order By 1")),
-              (std::vector<std::string>{
-                  "ClaveEmpleado=10 Referencia=A-10 Nombre=Ana ApellidoPaterno=López FechaAlta=" +
-                      una(cx, QStringLiteral("Select FechaAlta From Empleados Where ClaveEmpleado = 10"))[0]
-                          .toString()
-                          .toStdString() +
-                      " ",
-                  "ClaveEmpleado=20 Referencia=N-20 Nombre=Nuevo ApellidoPaterno=Pérez FechaAlta=" +
-                      una(cx, QStringLiteral("Select FechaAlta From Empleados Where ClaveEmpleado = 20"))[0]
-                          .toString()
-                          .toStdString() +
-                      " "}));
+    EXPECT_EQ(foto(cx, QStringLiteral("Select ClaveEmpleado, Referencia, Nombre, ApellidoPaterno From Empleados "
+                                      "Order By 1")),
+              (std::vector<std::string>{"CLAVEEMPLEADO=10 REFERENCIA=A-10 NOMBRE=Ana APELLIDOPATERNO=L\xC3\xB3pez ",
+                                        "CLAVEEMPLEADO=20 REFERENCIA=N-20 NOMBRE=Nuevo APELLIDOPATERNO=P\xC3\xA9rez "}));
     EXPECT_EQ(una(cx, QStringLiteral("Select FechaAlta From Empleados Where ClaveEmpleado = 20"))[0].toDate(),
               QDate(2019, 7, 1));
 }
