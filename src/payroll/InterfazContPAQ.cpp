@@ -5,6 +5,7 @@
 #include "reports/Exportar.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
+#include "ui/Ordenar.h"
 #include "ui/RejillaDeRegistros.h"
 #include "ui/RejillaEditable.h"
 
@@ -148,7 +149,9 @@ void TfrmInterfazContPAQ::creaSeleccion()
         connect(ed, &QLineEdit::returnPressed, this, [this, ed, lbl, tipo] { TraeClave(ed, lbl, tipo); });
         connect(sb, &QToolButton::clicked, this, [this, ed, lbl, tipo, miembro, sb] {
             try {
-                ctx_.Selecciona(miembro, QStringLiteral("NomiPAQ"), [=, this](const Fila& r) {
+                ctx_.Selecciona(miembro,
+                                menu_ == u"mnuNomiPAQ" ? QStringLiteral("NomiPAQ") : QStringLiteral("ContPAQiNominas"),
+                                [=, this](const Fila& r) {
                     ed->setText(r[0].toString());
                     TraeClave(ed, lbl, tipo);
                 }, sb);
@@ -182,6 +185,16 @@ void TfrmInterfazContPAQ::creaSeleccion()
     bbBuscar->setObjectName(QStringLiteral("bbBuscar"));
     connect(bbBuscar, &QPushButton::clicked, this, [this] { bbBuscarClick(); });
     botones->addWidget(bbBuscar);
+    auto* bbOrdenar = new QPushButton(QStringLiteral("Ordenar"));
+    bbOrdenar->setObjectName(QStringLiteral("bbOrdenar"));
+    connect(bbOrdenar, &QPushButton::clicked, this, [this] {
+        TfrmOrdenar dlg(*rejillaEmpleados_, this);
+        if (dlg.exec() == QDialog::Accepted && !dlg.clausula().vacia()) {
+            orden_ = dlg.clausula().texto();
+            bbBuscarClick();
+        }
+    });
+    botones->addWidget(bbOrdenar);
     const std::pair<const char*, void (*)(TRejillaDeRegistros&, const QString&)> exportaciones[] = {
         {"Excel", ExportaGridExcel}, {"HTML", ExportaGridHTML}, {"XML", ExportaGridXML}, {"Texto", ExportaGridTXT}};
     for (const auto& [titulo, funcion] : exportaciones) {
@@ -252,8 +265,9 @@ void TfrmInterfazContPAQ::creaIncidencias()
     auto* extras = new QHBoxLayout;
     extras->addWidget(new QLabel(QStringLiteral("Después de ")));
     extras->addWidget(edHorasExtras_);
-    extras->addWidget(new QLabel(QStringLiteral("horas extras en el periodo son triples ")));
+    extras->addStretch();
     f->addRow(extras);
+    f->addRow(new QLabel(QStringLiteral("horas extras en el periodo son triples ")));
     auto* rgRedondeo = new QGroupBox(QStringLiteral("Redondeo"));
     rgRedondeo->setObjectName(QStringLiteral("rgRedondeo"));
     auto* lr = new QVBoxLayout(rgRedondeo);
@@ -278,10 +292,10 @@ void TfrmInterfazContPAQ::creaIncidencias()
     pgIncidencias_ = new TRejillaEditable;
     pgIncidencias_->setObjectName(QStringLiteral("pgIncidencias"));
     using T = TRejillaEditable::Tipo;
-    pgIncidencias_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 90},
-                                 {QStringLiteral("Nombre"), T::Texto, 0, 220},
+    pgIncidencias_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 105},
+                                 {QStringLiteral("Nombre"), T::Texto, 0, 200},
                                  {QStringLiteral("Fecha"), T::Fecha, 0, 85},
-                                 {QStringLiteral("Clave Incidencia"), T::Texto, 0, 95},
+                                 {QStringLiteral("Clave Incidencia"), T::Texto, 0, 110},
                                  {QStringLiteral("Incidencia"), T::Texto, 0, 200},
                                  {QStringLiteral("Valor"), T::Decimal, 2, 80},
                                  {QStringLiteral("Referencia"), T::Texto, 0, 90}});

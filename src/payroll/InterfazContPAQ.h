@@ -67,6 +67,8 @@ public:
     TRejillaEditable* pgVacaciones() const { return pgVacaciones_; }
     TRejillaDeRegistros* rejillaEmpleados() const { return rejillaEmpleados_; }
     QLabel* lblArchivo() const { return lblArchivo_; }
+    // The title the employee list is printed under.
+    const QString& tituloImpresion() const { return tituloImpresion_; }
 
 protected:
     // An import tab: the payroll rows on the left, the company's on the

@@ -32,6 +32,8 @@ TfrmNomiPAQ::TfrmNomiPAQ(ContextoDeVentana& ctx, QWidget* padre)
         connect(t.abrir, &QPushButton::clicked, this, [this, x] { AbreTabla(x); });
         connect(t.importar, &QPushButton::clicked, this, [this, x] { Importa(x); });
     }
+    paginas_->setTabText(paginas_->indexOf(tabSeleccion()), QStringLiteral("Seleccionar empleados"));
+    paginas_->setTabText(paginas_->indexOf(tabIncidencias()), QStringLiteral("Exportar incidencias"));
     paginas_->setCurrentWidget(tabSeleccion());
 }
 

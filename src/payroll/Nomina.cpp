@@ -43,9 +43,15 @@ QString sentenciaDeSeleccion(const CondicionDeFiltros& c, const QString& orden)
     QStringList partes;
     for (const QString& parte : orden.split(u',', Qt::SkipEmptyParts)) {
         const QStringList palabras = parte.simplified().split(u' ');
-        const auto columna = std::find_if(kColumnasDeSeleccion.begin(), kColumnasDeSeleccion.end(), [&](const QString& n) {
-            return n.compare(palabras.value(0), Qt::CaseInsensitive) == 0;
-        });
+        // A column by name, or by its 1-based position as the sort dialog gives it.
+        bool esNumero = false;
+        const int posicion = palabras.value(0).toInt(&esNumero);
+        const auto columna =
+            esNumero ? (posicion >= 1 && posicion <= kColumnasDeSeleccion.size() ? kColumnasDeSeleccion.begin() + (posicion - 1)
+                                                                                   : kColumnasDeSeleccion.end())
+                     : std::find_if(kColumnasDeSeleccion.begin(), kColumnasDeSeleccion.end(), [&](const QString& n) {
+                           return n.compare(palabras.value(0), Qt::CaseInsensitive) == 0;
+                       });
         const QString sentido = palabras.value(1).toLower();
         if (columna == kColumnasDeSeleccion.end() || palabras.size() > 2 ||
             (palabras.size() == 2 && sentido != u"asc" && sentido != u"desc"))

@@ -43,7 +43,8 @@ inline const QStringList kColumnasDeSeleccion = {
     QStringLiteral("DescripcionDepartamento"), QStringLiteral("ClaveCalendario"),
     QStringLiteral("DescripcionCalendario"), QStringLiteral("ClaveSucursal"), QStringLiteral("DescripcionSucursal")};
 // The statement of the list ordered by `orden`: a comma list of columns of
-// the list, each optionally followed by Asc or Desc. Anything else is
+// the list (by name or 1-based position), each optionally followed by Asc or
+// Desc. Anything else is
 // refused (ErrorBD), so an order never carries other SQL.
 QString sentenciaDeSeleccion(const CondicionDeFiltros& c, const QString& orden);
 

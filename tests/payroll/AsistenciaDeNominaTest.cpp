@@ -95,6 +95,8 @@ TEST_F(AsistenciaDeNomina, filtrosComoParametros)
     }
     // The list's order only takes columns of the list.
     EXPECT_NO_THROW(sentenciaDeSeleccion({}, QStringLiteral("ApellidoPaterno desc, ClaveEmpleado")));
+    EXPECT_TRUE(sentenciaDeSeleccion({}, QStringLiteral("2 Desc, 1")).endsWith(QStringLiteral("Order By Nombre Desc, ClaveEmpleado")));
+    EXPECT_THROW(sentenciaDeSeleccion({}, QStringLiteral("15")), ErrorBD);
     EXPECT_THROW(sentenciaDeSeleccion({}, QStringLiteral("1; Delete From Empleados")), ErrorBD);
     EXPECT_THROW(sentenciaDeSeleccion({}, QStringLiteral("Nombre Collate X")), ErrorBD);
     const CondicionDeFiltros c = condicionDeFiltros({.ClaveDepartamento = 2});

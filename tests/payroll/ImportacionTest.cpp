@@ -2,6 +2,7 @@
 // database (here an SQLite file reached through its ODBC driver, with the
 // payroll tables' layout) and from NomiPAQ's Paradox files.
 
+#include "admin/Ordenes.h"
 #include "payroll/FuentesDeNomina.h"
 #include "support/BaseDePrueba.h"
 #include "engine/Fixtura.h"
@@ -146,6 +147,38 @@ TEST_F(ImportacionOdbc, unaFilaQueFallaDetieneYLasAnterioresQuedan)
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("Error al actualizar los datos.\r\r"))) << r.error.toStdString();
     EXPECT_GT(r.error.size(), 40);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Departamentos Where ClaveDepartamento In (3, 4, 5)")), 1);
+}
+
+TEST_F(ImportacionOdbc, laOrdenImportaDeLaBaseYDeLaTabla)
+{
+    auto corre = [&](const QStringList& args, QString* error = nullptr) {
+        QString o, e;
+        QTextStream out(&o), err(&e);
+        const int r = ejecutaOrden(QStringList{QStringLiteral("nomina")} + args, out, err);
+        if (error)
+            *error = e;
+        return r;
+    };
+    QString error;
+    EXPECT_EQ(corre({"contpaqi", ruta, "--importar", "puestos", "--servidor-nomina", "local", "--usuario-nomina", "sa"},
+                    &error),
+              1);
+    EXPECT_EQ(error.trimmed(), kFaltaBaseDeDatos);
+    EXPECT_EQ(corre({"contpaqi", ruta, "--importar", "puestos", "--odbc-driver", "SQLite3", "--servidor-nomina",
+                     "local", "--base-nomina", dir.filePath(QStringLiteral("nomina.sqlite")), "--usuario-nomina", "sa"},
+                    &error),
+              0)
+        << error.toStdString();
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Puestos Where ClavePuesto = 4")), 1);
+
+    const QString tabla = dir.filePath(QStringLiteral("NOM10003.db"));
+    paradox::escribe(tabla, {{"IDDepartamento", paradox::Entero}, {"Descripcion", paradox::Texto}, {"CuentaCW", paradox::Texto}},
+                     {{9, "Almacén", "600"}});
+    EXPECT_EQ(corre({"nomipaq", ruta, "--importar", "departamentos", "--tabla", tabla}, &error), 0) << error.toStdString();
+    EXPECT_EQ(una(cx, QStringLiteral("Select DescripcionDepartamento From Departamentos Where ClaveDepartamento = 9"))[0]
+                  .toString(),
+              QStringLiteral("Almacén"));
+    EXPECT_EQ(corre({"nomipaq", ruta, "--importar", "nada", "--tabla", tabla}), 2);
 }
 
 TEST(TablaParadox, leeCamposPorNombre)
