@@ -3,6 +3,7 @@
 #include "db/ErrorBD.h"
 #include "db/ModeloConsulta.h"
 #include "reports/Exportar.h"
+#include "platform/Codificacion.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
 #include "ui/Ordenar.h"
@@ -10,6 +11,11 @@
 #include "ui/RejillaEditable.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -195,6 +201,10 @@ void TfrmInterfazContPAQ::creaSeleccion()
         }
     });
     botones->addWidget(bbOrdenar);
+    auto* bbImprimir = new QPushButton(QStringLiteral("Imprimir"));
+    bbImprimir->setObjectName(QStringLiteral("bbImprimir"));
+    connect(bbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    botones->addWidget(bbImprimir);
     const std::pair<const char*, void (*)(TRejillaDeRegistros&, const QString&)> exportaciones[] = {
         {"Excel", ExportaGridExcel}, {"HTML", ExportaGridHTML}, {"XML", ExportaGridXML}, {"Texto", ExportaGridTXT}};
     for (const auto& [titulo, funcion] : exportaciones) {
@@ -486,6 +496,29 @@ void TfrmInterfazContPAQ::bbBuscarClick()
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
     }
+}
+
+void TfrmInterfazContPAQ::Imprimir()
+{
+    if (!consultaEmpleados_)
+        return;
+    // The list as the HTML export lays it out, under the window's print title.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("empleados.html"));
+    const QString error = EscribeGridHTML(*rejillaEmpleados_, tituloImpresion_, ruta, Ahora());
+    QFile f(ruta);
+    if (!error.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + (error.isEmpty() ? f.errorString() : error), {kAceptar},
+                this);
+        return;
+    }
+    QTextDocument documento;
+    documento.setHtml(deWindows1252(f.readAll()));
+    QPrinter impresora(QPrinter::HighResolution);
+    QPrintPreviewDialog vista(&impresora, this);
+    vista.setWindowTitle(tituloImpresion_);
+    connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&documento](QPrinter* p) { documento.print(p); });
+    vista.exec();
 }
 
 void TfrmInterfazContPAQ::bbCalcularClick()

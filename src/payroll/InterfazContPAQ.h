@@ -45,6 +45,8 @@ public:
 
     void Nuevo();
     void bbBuscarClick();
+    // Previews and prints the employee list under the window's title.
+    void Imprimir();
     void bbCalcularClick();
     void btnVacacionesClick();
     // Writes the file of the active export tab.

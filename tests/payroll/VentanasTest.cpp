@@ -10,6 +10,7 @@
 #include "support/ContextoDePrueba.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
+#include "ui/RejillaDeRegistros.h"
 #include "ui/RejillaEditable.h"
 #include "Dias.h"
 #include "Paradox.h"
@@ -229,4 +230,29 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
                                         "CLAVEEMPLEADO=20 REFERENCIA=N-20 NOMBRE=Nuevo APELLIDOPATERNO=P\xC3\xA9rez "}));
     EXPECT_EQ(una(cx, QStringLiteral("Select FechaAlta From Empleados Where ClaveEmpleado = 20"))[0].toDate(),
               QDate(2019, 7, 1));
+}
+
+TEST_F(Ventanas, listaDeEmpleadosConSusFiltros)
+{
+    empleado(cx, {.clave = 11, .departamento = 2, .nombre = QStringLiteral("Beto")});
+    auto w = abre<TfrmNomiPAQ>(40);
+    EXPECT_EQ(w->tituloImpresion(), QStringLiteral("Empleados Seleccinados NomiPAQ"));
+    w->bbBuscarClick();
+    EXPECT_EQ(w->rejillaEmpleados()->registros(), 2);
+    auto* nombre = w->findChild<QLineEdit*>(QStringLiteral("edNombre"));
+    nombre->setText(QStringLiteral("beto"));
+    w->bbBuscarClick();
+    ASSERT_EQ(w->rejillaEmpleados()->registros(), 1);
+    EXPECT_EQ(w->rejillaEmpleados()->textoDeCampo(0, 0), QStringLiteral("11"));
+    nombre->clear();
+    // Enter on the calendar key looks it up; an unknown key says so and filters nothing.
+    auto* calendario = w->findChild<QLineEdit*>(QStringLiteral("edClaveCalendario"));
+    calendario->setText(QStringLiteral("9"));
+    emit calendario->returnPressed();
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("La clave 9 no ha sido registrada"));
+    EXPECT_EQ(w->filtros().ClaveCalendario, 0);
+    calendario->setText(QStringLiteral("1"));
+    emit calendario->returnPressed();
+    EXPECT_EQ(w->filtros().ClaveCalendario, 1);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCalendario"))->text(), QStringLiteral("1 Calendario 1"));
 }
