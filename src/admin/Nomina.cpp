@@ -1,6 +1,7 @@
 #include "admin/Nomina.h"
 
 #include "admin/Ordenes.h"
+#include "app/Accesos.h"
 #include "db/Consulta.h"
 #include "db/ErrorBD.h"
 #include "payroll/FuentesDeNomina.h"
@@ -191,9 +192,29 @@ ParametrosConexion conexion(const Linea& l)
     p.servidor = l.v.value(QStringLiteral("servidor"));
     p.baseDeDatos = l.ruta;
     p.usuario = l.v.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA"));
+    // The role the login window takes.
+    p.rol = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Administrador")
+                                                                                            : QStringLiteral("Normal");
     p.clave = l.v.contains(QStringLiteral("clave")) ? l.v.value(QStringLiteral("clave"))
                                                     : qEnvironmentVariable("CHELVO_CLAVE");
     return p;
+}
+
+// The user's right on the window's option, as the login reads it: SYSDBA
+// has every right; another login the one its `Usuarios` row gives.
+TAcceso derecho(const Conexion& cx, const QString& usuario, const QString& menu)
+{
+    TablaDeAccesos tabla;
+    InitAccesos(tabla);
+    if (usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) != 0) {
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select Accesos From Usuarios Where Upper(Login) = :Login"));
+        q.param(QStringLiteral("Login"), usuario.trimmed().toUpper());
+        const auto f = q.primera();
+        if (!f || !PoneAccesos(tabla, (*f)[0].toString()))
+            return TAcceso{};
+    }
+    return TraeAcceso(tabla, menu, usuario);
 }
 
 int importa(const Linea& l, const Conexion& cx, QTextStream& out, QTextStream& err)
@@ -255,7 +276,7 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
         out << kAyuda;
         return 0;
     }
-    AjustesContPAQ a;
+    AjustesContPAQ ajustesDeLinea;
     FiltrosDeEmpleados filtros;
     QDate desde, hasta, hoy;
     if (problema.isEmpty() && !l.v.contains(QStringLiteral("importar"))) {
@@ -263,15 +284,24 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
             !l.v.contains(QStringLiteral("salida")))
             problema = QStringLiteral("Faltan --desde, --hasta o --salida");
         else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
-            problema = ajustes(l, a, filtros);
+            problema = ajustes(l, ajustesDeLinea, filtros);
     }
     if (!problema.isEmpty()) {
         err << problema << "\n\n" << kAyuda;
         return 2;
     }
     try {
-        const Conexion cx = Conexion::abre(conexion(l));
-        if (l.v.contains(QStringLiteral("importar")))
+        const ParametrosConexion p = conexion(l);
+        const Conexion cx = Conexion::abre(p);
+        // Exports need the option's "Abrir", imports its "Guardar".
+        const TAcceso a = derecho(cx, p.usuario, l.sistema == u"nomipaq" ? QStringLiteral("mnuNomiPAQ")
+                                                                           : QStringLiteral("mnuContpaqINominas"));
+        const bool importar = l.v.contains(QStringLiteral("importar"));
+        if (!(importar ? a.Guardar : a.Abrir)) {
+            err << kSinAcceso << "\n";
+            return 1;
+        }
+        if (importar)
             return importa(l, cx, out, err);
         if (!hoy.isValid()) {
             Transaccion tr(cx, ModoTransaccion::SoloLectura);
@@ -285,14 +315,14 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << kNoHayRegistros << "\n";
                 return 1;
             }
-            bytes = ArchivoDeVacaciones(filas, a.Referencia);
+            bytes = ArchivoDeVacaciones(filas, ajustesDeLinea.Referencia);
         } else {
-            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, a);
+            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea);
             if (filas.empty()) {
                 err << kNoHayRegistros << "\n";
                 return 1;
             }
-            bytes = ArchivoDeMovimientos(filas, a);
+            bytes = ArchivoDeMovimientos(filas, ajustesDeLinea);
         }
         if (const QString error = EscribeArchivoDeNomina(salida, bytes); !error.isEmpty()) {
             err << "No se pudo escribir " << salida << ": " << error << "\n";

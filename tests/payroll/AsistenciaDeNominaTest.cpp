@@ -4,6 +4,7 @@
 #include "admin/Ordenes.h"
 #include "payroll/MovimientosContPAQ.h"
 #include "support/BaseDePrueba.h"
+#include "ui/Sesion.h"
 #include "Dias.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,13 @@ TEST_F(AsistenciaDeNomina, laOrdenEscribeLosArchivos)
     EXPECT_EQ(corre({"--desde", "2024-04-01", "--hasta", "2024-04-07", "--salida", salida}, &error), 1);
     EXPECT_EQ(error.trimmed(), kNoHayRegistros);
     EXPECT_EQ(corre({"--desde", "2024-03-04", "--hasta", "2024-03-10", "--salida", salida, "--redondeo", "x"}), 2);
+    // A login that is no user of the program gets no file.
+    EXPECT_EQ(corre({"--desde", "2024-03-04", "--hasta", "2024-03-10", "--salida", dir.filePath("otro.txt"), "--usuario",
+                     "NADIE"},
+                    &error),
+              1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("otro.txt")));
 
     ASSERT_EQ(corre({"--desde", "2024-03-04", "--hasta", "2024-03-10", "--salida", salida, "--vacaciones",
                      "--sin-referencia"}),
