@@ -6,6 +6,7 @@
 #include "admin/ImportarChecadas.h"
 #include "admin/Ficha.h"
 #include "admin/ReporteGeneral.h"
+#include "admin/Nomina.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -67,6 +68,9 @@ const char* const kAyuda =
     "                   escribe la ficha impresa de un empleado\n"
     "  reporte-general RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD --formato F --salida ARCHIVO\n"
     "                   reporte general de asistencia: DUROD, DIZI, prenómina y exportaciones\n"
+    "  nomina (contpaqi|nomipaq) RUTA --desde F --hasta F --salida ARCHIVO\n"
+    "                   archivo de movimientos o de vacaciones para la nómina;\n"
+    "                   con --importar, empleados y catálogos de la nómina\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -641,6 +645,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return ficha(resto, out, err);
     if (orden == u"tarjeta")
         return tarjeta(resto, out, err);
+    if (orden == u"nomina")
+        return nomina(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "app/VentanasBasicas.h"
 #include "attendance/VentanasDeAsistencia.h"
 #include "masterdata/Catalogos.h"
+#include "payroll/VentanasDeNomina.h"
 #include "reports/ReporteBitacora.h"
 #include "db/Consulta.h"
 #include "platform/Preferencias.h"
@@ -61,6 +62,7 @@ TMainForm::TMainForm(QWidget* padre) : QMainWindow(padre)
     registraVentanasDeReportes();
     registraVentanasDeCatalogos();
     registraVentanasDeAsistencia();
+    registraVentanasDeNomina();
     fijaLocale();
     sesion_.DirectorioPrograma = DirectorioPrograma();
     ponCaption();

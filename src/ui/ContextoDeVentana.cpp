@@ -214,6 +214,16 @@ bool ContextoDeVentana::TraeCentroDeCosto(int clave, TCentroDeCosto& r, AvisoDeC
                         });
 }
 
+bool ContextoDeVentana::TraeCalendario(int clave, TCalendario& r, AvisoDeClave aviso)
+{
+    return traePorClave(*this, QStringLiteral("CalendarioMaestro"), QStringLiteral("ClaveCalendario"), clave, r,
+                        QStringLiteral("La clave %1 no ha sido registrada"), aviso,
+                        [](const Fila& f, TCalendario& c) {
+                            c.ClaveCalendario = f["ClaveCalendario"].toInt();
+                            c.DescripcionCalendario = f["DescripcionCalendario"].toString();
+                        });
+}
+
 bool ContextoDeVentana::ExisteASUsuario(int id)
 {
     try {

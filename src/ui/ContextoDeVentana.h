@@ -42,6 +42,11 @@ struct TCentroDeCosto {
     QString CuentaContable;
 };
 
+struct TCalendario {
+    int ClaveCalendario = 0;
+    QString DescripcionCalendario;
+};
+
 // How a look-up reports a key it does not find.
 enum class AvisoDeClave { Mostrar, Callar };
 
@@ -78,6 +83,9 @@ public:
     bool TraePuesto(int clave, TPuesto& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
     bool TraeSucursal(int clave, TSucursal& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
     bool TraeCentroDeCosto(int clave, TCentroDeCosto& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
+    // The attendance calendar of the payroll windows: "La clave … no ha sido
+    // registrada" for a missing key.
+    bool TraeCalendario(int clave, TCalendario& r, AvisoDeClave aviso = AvisoDeClave::Mostrar);
 
     // Whether an incident may be applied to an employee on a date under the
     // limits and rules of its catalogue row; a refusal has shown its message.

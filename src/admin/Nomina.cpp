@@ -1,0 +1,337 @@
+#include "admin/Nomina.h"
+
+#include "admin/Ordenes.h"
+#include "app/Accesos.h"
+#include "db/Consulta.h"
+#include "db/ErrorBD.h"
+#include "payroll/FuentesDeNomina.h"
+#include "payroll/MovimientosContPAQ.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const QString kAyuda = QString::fromUtf8(
+    "Uso: chelvo-admin nomina (contpaqi|nomipaq) RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD\n"
+    "                         --salida ARCHIVO [opciones]\n"
+    "     chelvo-admin nomina contpaqi RUTA --importar TABLA --servidor-nomina S\n"
+    "                         --base-nomina B --usuario-nomina U [--odbc-driver D]\n"
+    "     chelvo-admin nomina nomipaq RUTA --importar TABLA --tabla ARCHIVO.db\n"
+    "\n"
+    "Escribe el archivo de movimientos (MovimientoDYH_N.txt) de los días de\n"
+    "asistencia del período como «Calcular» y «Guardar» de la pestaña «Exportar\n"
+    "Incidencias» de la ventana de CONTPAQ i Nóminas o de NomiPAQ; con\n"
+    "--vacaciones, el archivo de vacaciones del período (Vacaciones.txt). Con\n"
+    "--importar copia a la empresa los empleados, departamentos, puestos o tipos\n"
+    "de incidencia de la nómina.\n"
+    "\n"
+    "Opciones de la base de datos de la empresa:\n"
+    "  --servidor S        servidor Firebird; sin servidor se abre el archivo con\n"
+    "                      el motor embebido\n"
+    "  --usuario U         usuario (SYSDBA si se omite)\n"
+    "  --clave C           contraseña; también puede darse en CHELVO_CLAVE\n"
+    "\n"
+    "Exportación:\n"
+    "  --tipo-nomina T     Semanal (si se omite), Decenal, Quincenal o Catorcenal\n"
+    "  --periodo N         número del período (1)\n"
+    "  --ausentismo C      clave de las faltas por ausentismo (FINJ); --sin-ausentismo\n"
+    "  --retardos C        clave de los retardos (RET); --sin-retardos\n"
+    "  --dias-trabajados C exporta los días trabajados con esa clave\n"
+    "  --incidencias-varias exporta las demás incidencias con su descripción corta\n"
+    "  --dobles C          clave de las horas extras dobles (HE1); --sin-dobles\n"
+    "                      (sin dobles tampoco hay triples)\n"
+    "  --triples C         clave de las horas extras triples (HE2); --sin-triples\n"
+    "  --horas-extras N    horas dobles por empleado en el período (9)\n"
+    "  --redondeo R        completas, medias o fraccion (si se omite)\n"
+    "  --fracciones-decimales  horas en fracciones decimales, no horas.minutos\n"
+    "  --sin-referencia    identifica al empleado por su clave y no por su referencia\n"
+    "  --departamento N, --calendario N, --puesto N, --sucursal N, --nombre TEXTO,\n"
+    "  --empleado-ini N, --empleado-fin N   filtros de empleados\n"
+    "  --hoy AAAA-MM-DD    la fecha de hoy (la del servidor si se omite)\n"
+    "  --vacaciones        escribe el archivo de vacaciones del período\n"
+    "\n"
+    "Importación (empleados, departamentos, puestos o incidencias):\n"
+    "  --odbc-driver D     controlador ODBC (FreeTDS si se omite)\n"
+    "  --servidor-nomina S, --base-nomina B, --usuario-nomina U\n"
+    "                      la base de datos de CONTPAQ i Nóminas; la contraseña\n"
+    "                      se lee de la variable CHELVO_CLAVE_NOMINA\n"
+    "  --tabla ARCHIVO.db  la tabla de NomiPAQ\n"
+    "\n"
+    "Termina con 0 si escribió el archivo o terminó la importación, 1 con el\n"
+    "mensaje de la ventana si no, y 2 si la orden está mal escrita.\n");
+
+const QStringList kConValor = {"servidor", "usuario", "clave", "desde", "hasta", "salida", "tipo-nomina", "periodo",
+                               "ausentismo", "retardos", "dias-trabajados", "dobles", "triples", "horas-extras",
+                               "redondeo", "departamento", "calendario", "puesto", "sucursal", "nombre",
+                               "empleado-ini", "empleado-fin", "hoy", "importar", "odbc-driver", "servidor-nomina",
+                               "base-nomina", "usuario-nomina", "tabla"};
+const QStringList kBanderas = {"sin-ausentismo", "sin-retardos", "incidencias-varias", "sin-dobles", "sin-triples",
+                               "fracciones-decimales", "sin-referencia", "vacaciones"};
+
+struct Linea {
+    QString sistema, ruta;
+    QHash<QString, QString> v;
+    QStringList banderas;
+    bool ayuda = false;
+};
+
+QString lee(const QStringList& args, Linea& l)
+{
+    QStringList posicionales;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            l.ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString n = x.mid(2);
+            if (kBanderas.contains(n)) {
+                l.banderas << n;
+            } else if (kConValor.contains(n)) {
+                if (i + 1 >= args.size())
+                    return QStringLiteral("Falta el valor de %1").arg(x);
+                l.v.insert(n, args[++i]);
+            } else {
+                return QStringLiteral("Opción desconocida: %1").arg(x);
+            }
+        } else {
+            posicionales << x;
+        }
+    }
+    if (l.ayuda)
+        return {};
+    if (posicionales.size() < 2)
+        return QStringLiteral("Faltan el sistema de nómina (contpaqi o nomipaq) o la ruta de la base de datos");
+    if (posicionales.size() > 2)
+        return QStringLiteral("Sobra el argumento «%1»").arg(posicionales[2]);
+    l.sistema = posicionales[0];
+    l.ruta = posicionales[1];
+    if (l.sistema != u"contpaqi" && l.sistema != u"nomipaq")
+        return QStringLiteral("Sistema de nómina desconocido: «%1»").arg(l.sistema);
+    return {};
+}
+
+bool entero(const Linea& l, const char* nombre, int& destino, QString& problema)
+{
+    const QString n = QString::fromLatin1(nombre);
+    if (!l.v.contains(n))
+        return true;
+    bool ok = false;
+    const int x = l.v.value(n).trimmed().toInt(&ok);
+    if (!ok || x < 0) {
+        problema = QStringLiteral("--%1 debe ser un número entero").arg(n);
+        return false;
+    }
+    destino = x;
+    return true;
+}
+
+bool fecha(const Linea& l, const char* nombre, QDate& destino, QString& problema)
+{
+    const QString n = QString::fromLatin1(nombre);
+    if (!l.v.contains(n))
+        return true;
+    destino = QDate::fromString(l.v.value(n).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!destino.isValid())
+        problema = QStringLiteral("--%1 debe ser una fecha AAAA-MM-DD").arg(n);
+    return destino.isValid();
+}
+
+// The export settings and filters of the line; the problem when they do
+// not read.
+QString ajustes(const Linea& l, AjustesContPAQ& a, FiltrosDeEmpleados& f)
+{
+    QString p;
+    if (l.v.contains(QStringLiteral("tipo-nomina"))) {
+        const QString t = l.v.value(QStringLiteral("tipo-nomina")).trimmed();
+        const auto it = std::find_if(kTiposDeNomina.begin(), kTiposDeNomina.end(),
+                                     [&](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
+        if (it == kTiposDeNomina.end())
+            return QStringLiteral("--tipo-nomina debe ser Semanal, Decenal, Quincenal o Catorcenal");
+        a.TipoDeNomina = *it;
+    }
+    if (!entero(l, "periodo", a.Periodo, p) || !entero(l, "horas-extras", a.HorasExtras, p) ||
+        !entero(l, "departamento", f.ClaveDepartamento, p) || !entero(l, "calendario", f.ClaveCalendario, p) ||
+        !entero(l, "puesto", f.ClavePuesto, p) || !entero(l, "sucursal", f.ClaveSucursal, p) ||
+        !entero(l, "empleado-ini", f.ClaveEmpleadoINI, p) || !entero(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+        return p;
+    auto clave = [&](const char* opcion, const char* sin, bool& exporta, QString& c) {
+        if (l.v.contains(QString::fromLatin1(opcion))) {
+            exporta = true;
+            c = l.v.value(QString::fromLatin1(opcion)).trimmed();
+        }
+        if (sin && l.banderas.contains(QString::fromLatin1(sin)))
+            exporta = false;
+    };
+    clave("ausentismo", "sin-ausentismo", a.ExportarFaltasPorAusentismo, a.Ausentismo);
+    clave("retardos", "sin-retardos", a.ExportarRetardos, a.Retardos);
+    clave("dias-trabajados", nullptr, a.ExportarDiasTrabajados, a.DiasTrabajados);
+    clave("dobles", "sin-dobles", a.ExportarHorasExtrasDobles, a.ClaveTiempoExtraDoble);
+    clave("triples", "sin-triples", a.ExportarHorasExtrasTriples, a.ClaveTiempoExtraTriple);
+    if (!a.ExportarHorasExtrasDobles)
+        a.ExportarHorasExtrasTriples = false;
+    a.ExportarIncidenciasVarias = l.banderas.contains(QStringLiteral("incidencias-varias"));
+    a.FraccionesDecimales = l.banderas.contains(QStringLiteral("fracciones-decimales"));
+    a.Referencia = !l.banderas.contains(QStringLiteral("sin-referencia"));
+    const QString r = l.v.value(QStringLiteral("redondeo"), QStringLiteral("fraccion"));
+    if (r == u"completas")
+        a.redondeo = Redondeo::HorasCompletas;
+    else if (r == u"medias")
+        a.redondeo = Redondeo::MediasHoras;
+    else if (r == u"fraccion")
+        a.redondeo = Redondeo::ParteFraccionaria;
+    else
+        return QStringLiteral("--redondeo debe ser completas, medias o fraccion");
+    f.Nombre = l.v.value(QStringLiteral("nombre"));
+    return {};
+}
+
+ParametrosConexion conexion(const Linea& l)
+{
+    ParametrosConexion p;
+    p.servidor = l.v.value(QStringLiteral("servidor"));
+    p.baseDeDatos = l.ruta;
+    p.usuario = l.v.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA"));
+    // The role the login window takes.
+    p.rol = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Administrador")
+                                                                                            : QStringLiteral("Normal");
+    p.clave = l.v.contains(QStringLiteral("clave")) ? l.v.value(QStringLiteral("clave"))
+                                                    : qEnvironmentVariable("CHELVO_CLAVE");
+    return p;
+}
+
+// The user's right on the window's option, as the login reads it: SYSDBA
+// has every right; another login the one its `Usuarios` row gives.
+TAcceso derecho(const Conexion& cx, const QString& usuario, const QString& menu)
+{
+    TablaDeAccesos tabla;
+    InitAccesos(tabla);
+    if (usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) != 0) {
+        Transaccion tr(cx, ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select Accesos From Usuarios Where Upper(Login) = :Login"));
+        q.param(QStringLiteral("Login"), usuario.trimmed().toUpper());
+        const auto f = q.primera();
+        if (!f || !PoneAccesos(tabla, (*f)[0].toString()))
+            return TAcceso{};
+    }
+    return TraeAcceso(tabla, menu, usuario);
+}
+
+int importa(const Linea& l, const Conexion& cx, QTextStream& out, QTextStream& err)
+{
+    const QHash<QString, TipoDeImportacion> tipos = {{QStringLiteral("empleados"), TipoDeImportacion::Empleados},
+                                                     {QStringLiteral("departamentos"), TipoDeImportacion::Departamentos},
+                                                     {QStringLiteral("puestos"), TipoDeImportacion::Puestos},
+                                                     {QStringLiteral("incidencias"), TipoDeImportacion::Incidencias}};
+    const QString nombre = l.v.value(QStringLiteral("importar"));
+    if (!tipos.contains(nombre)) {
+        err << "--importar debe ser empleados, departamentos, puestos o incidencias\n";
+        return 2;
+    }
+    const TipoDeImportacion tipo = tipos.value(nombre);
+    ResultadoDeImportacion r;
+    if (l.sistema == u"nomipaq") {
+        const QString tabla = l.v.value(QStringLiteral("tabla"));
+        if (tabla.isEmpty()) {
+            err << "Falta --tabla ARCHIVO.db\n";
+            return 2;
+        }
+        TablaParadox t;
+        t.abre(tabla);
+        std::function<bool(const FuenteDeNomina&)> acepta;
+        if (tipo == TipoDeImportacion::Empleados)
+            acepta = [](const FuenteDeNomina& f) { return f.campo(QStringLiteral("EstadoEmpleado")).toString().trimmed() == u"A"; };
+        r = ImportaDeNomina(cx, tipo, t, acepta);
+    } else {
+        DatosOdbc d;
+        d.driver = l.v.value(QStringLiteral("odbc-driver"), d.driver);
+        d.servidor = l.v.value(QStringLiteral("servidor-nomina"));
+        d.baseDeDatos = l.v.value(QStringLiteral("base-nomina"));
+        d.usuario = l.v.value(QStringLiteral("usuario-nomina"));
+        d.clave = qEnvironmentVariable("CHELVO_CLAVE_NOMINA");
+        if (const QString falta = FaltaDatoOdbc(d); !falta.isEmpty()) {
+            err << falta << "\n";
+            return 1;
+        }
+        ConexionOdbc odbc;
+        odbc.abre(CadenaOdbc(d));
+        auto fuente = odbc.consulta(SentenciaDeTabla(tipo));
+        r = ImportaDeNomina(cx, tipo, *fuente);
+    }
+    out << "Registros importados: " << r.registros << "\n";
+    if (!r.error.isEmpty()) {
+        err << enLineas(r.error) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Linea l;
+    QString problema = lee(args, l);
+    if (l.ayuda) {
+        out << kAyuda;
+        return 0;
+    }
+    AjustesContPAQ ajustesDeLinea;
+    FiltrosDeEmpleados filtros;
+    QDate desde, hasta, hoy;
+    if (problema.isEmpty() && !l.v.contains(QStringLiteral("importar"))) {
+        if (!l.v.contains(QStringLiteral("desde")) || !l.v.contains(QStringLiteral("hasta")) ||
+            !l.v.contains(QStringLiteral("salida")))
+            problema = QStringLiteral("Faltan --desde, --hasta o --salida");
+        else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
+            problema = ajustes(l, ajustesDeLinea, filtros);
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyuda;
+        return 2;
+    }
+    try {
+        const ParametrosConexion p = conexion(l);
+        const Conexion cx = Conexion::abre(p);
+        // Exports need the option's "Abrir", imports its "Guardar".
+        const TAcceso a = derecho(cx, p.usuario, l.sistema == u"nomipaq" ? QStringLiteral("mnuNomiPAQ")
+                                                                           : QStringLiteral("mnuContpaqINominas"));
+        const bool importar = l.v.contains(QStringLiteral("importar"));
+        if (!(importar ? a.Guardar : a.Abrir)) {
+            err << kSinAcceso << "\n";
+            return 1;
+        }
+        if (importar)
+            return importa(l, cx, out, err);
+        if (!hoy.isValid()) {
+            Transaccion tr(cx, ModoTransaccion::SoloLectura);
+            hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
+        }
+        const QString salida = l.v.value(QStringLiteral("salida"));
+        QByteArray bytes;
+        if (l.banderas.contains(QStringLiteral("vacaciones"))) {
+            const auto filas = VacacionesDelPeriodo(cx, filtros, desde, hasta, hoy);
+            if (filas.empty()) {
+                err << kNoHayRegistros << "\n";
+                return 1;
+            }
+            bytes = ArchivoDeVacaciones(filas, ajustesDeLinea.Referencia);
+        } else {
+            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea);
+            if (filas.empty()) {
+                err << kNoHayRegistros << "\n";
+                return 1;
+            }
+            bytes = ArchivoDeMovimientos(filas, ajustesDeLinea);
+        }
+        if (const QString error = EscribeArchivoDeNomina(salida, bytes); !error.isEmpty()) {
+            err << "No se pudo escribir " << salida << ": " << error << "\n";
+            return 1;
+        }
+        out << enLineas(kSeGeneroArchivo + QStringLiteral("\n\r") + salida) << "\n";
+        return 0;
+    } catch (const ErrorBD& e) {
+        err << enLineas(e.mensaje()) << "\n";
+        return 1;
+    }
+}

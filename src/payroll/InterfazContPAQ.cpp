@@ -1,0 +1,772 @@
+#include "payroll/InterfazContPAQ.h"
+
+#include "db/ErrorBD.h"
+#include "db/ModeloConsulta.h"
+#include "reports/Exportar.h"
+#include "platform/Codificacion.h"
+#include "ui/DialogoArchivo.h"
+#include "ui/Mensaje.h"
+#include "ui/Ordenar.h"
+#include "ui/RejillaDeRegistros.h"
+#include "ui/RejillaEditable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAceptar = QStringLiteral("Aceptar");
+
+QDateEdit* fecha(const char* nombre)
+{
+    auto* d = new QDateEdit;
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QLineEdit* edicion(const char* nombre, int ancho = 0)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nombre));
+    if (ancho > 0)
+        e->setMaximumWidth(ancho);
+    return e;
+}
+
+QCheckBox* casilla(const char* nombre, const QString& texto, bool marcada)
+{
+    auto* c = new QCheckBox(texto);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setChecked(marcada);
+    return c;
+}
+
+int entero(const QLineEdit* e)
+{
+    return e->text().trimmed().toInt();
+}
+
+} // namespace
+
+TfrmInterfazContPAQ::TfrmInterfazContPAQ(ContextoDeVentana& ctx, const QString& menu, const QString& tituloImpresion,
+                                         QWidget* padre)
+    : QWidget(padre), ctx_(ctx), menu_(menu), tituloImpresion_(tituloImpresion)
+{
+    auto* lo = new QVBoxLayout(this);
+    barra_ = new QWidget;
+    auto* lb = new QHBoxLayout(barra_);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* btnNuevo = new QPushButton(QStringLiteral("Nuevo (Ctrl+U)"));
+    btnNuevo->setObjectName(QStringLiteral("btnNuevo"));
+    btnNuevo->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    auto* btnGuardar = new QPushButton(QStringLiteral("Guardar (Ctrl+G)"));
+    btnGuardar->setObjectName(QStringLiteral("btnGuardar"));
+    btnGuardar->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    auto* modificar = new QCheckBox(QStringLiteral("Modificar"));
+    modificar->setObjectName(QStringLiteral("cbModificar"));
+    modificar->setChecked(true);
+    connect(modificar, &QCheckBox::toggled, this, [btnNuevo, btnGuardar](bool v) {
+        btnNuevo->setVisible(v);
+        btnGuardar->setVisible(v);
+    });
+    connect(btnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
+    connect(btnGuardar, &QPushButton::clicked, this, [this] { btnGuardarClick(); });
+    auto* ayuda = new QPushButton(QStringLiteral("Ayuda"));
+    connect(ayuda, &QPushButton::clicked, this, [this] { ctx_.Ayuda(QStringLiteral("NomiPAQ")); });
+    lb->addWidget(btnNuevo);
+    lb->addWidget(btnGuardar);
+    lb->addWidget(modificar);
+    lb->addStretch();
+    lb->addWidget(ayuda);
+    lo->addWidget(barra_);
+    paginas_ = new QTabWidget;
+    paginas_->setObjectName(QStringLiteral("pcPrincipal"));
+    lo->addWidget(paginas_, 1);
+    pbAvance_ = new QProgressBar;
+    pbAvance_->setObjectName(QStringLiteral("pbAvance"));
+    pbAvance_->setVisible(false);
+    lo->addWidget(pbAvance_);
+
+    creaSeleccion();
+    creaIncidencias();
+    creaVacaciones();
+    connect(paginas_, &QTabWidget::currentChanged, this, [this](int) { ActualizaDatosChelvo(); });
+    Nuevo();
+}
+
+TfrmInterfazContPAQ::~TfrmInterfazContPAQ() = default;
+
+void TfrmInterfazContPAQ::creaSeleccion()
+{
+    tabSeleccion_ = new QWidget;
+    auto* lo = new QVBoxLayout(tabSeleccion_);
+    auto* g = new QGridLayout;
+    struct Filtro {
+        const char* titulo;
+        const char* nombre;
+        QLineEdit** ed;
+        QLabel** lbl;
+        int tipo;
+        MiembroDeSeleccion miembro;
+    };
+    const Filtro filtros[] = {
+        {"Departamento:", "edClaveDepartamento", &edClaveDepartamento_, &lblDepartamento_, 0, MiembroDeSeleccion::Departamentos},
+        {"Calendario:", "edClaveCalendario", &edClaveCalendario_, &lblCalendario_, 1, MiembroDeSeleccion::CalendarioDeAsistencia},
+        {"Puesto:", "edClavePuesto", &edClavePuesto_, &lblPuesto_, 2, MiembroDeSeleccion::Puestos},
+        {"Sucursal:", "edClaveSucursal", &edClaveSucursal_, &lblSucursal_, 3, MiembroDeSeleccion::Sucursales},
+    };
+    int fila = 0;
+    for (const Filtro& f : filtros) {
+        QLineEdit* ed = edicion(f.nombre, 70);
+        auto* lbl = new QLabel;
+        lbl->setObjectName(QString::fromLatin1(f.nombre).replace(QStringLiteral("edClave"), QStringLiteral("lbl")));
+        lbl->setMinimumWidth(260);
+        auto* sb = new QToolButton;
+        sb->setText(QStringLiteral("..."));
+        *f.ed = ed;
+        *f.lbl = lbl;
+        const int tipo = f.tipo;
+        const MiembroDeSeleccion miembro = f.miembro;
+        connect(ed, &QLineEdit::returnPressed, this, [this, ed, lbl, tipo] { TraeClave(ed, lbl, tipo); });
+        connect(sb, &QToolButton::clicked, this, [this, ed, lbl, tipo, miembro, sb] {
+            try {
+                ctx_.Selecciona(miembro,
+                                menu_ == u"mnuNomiPAQ" ? QStringLiteral("NomiPAQ") : QStringLiteral("ContPAQiNominas"),
+                                [=, this](const Fila& r) {
+                    ed->setText(r[0].toString());
+                    TraeClave(ed, lbl, tipo);
+                }, sb);
+            } catch (const ErrorBD& e) {
+                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+            }
+        });
+        g->addWidget(new QLabel(QString::fromUtf8(f.titulo)), fila, 0);
+        g->addWidget(ed, fila, 1);
+        g->addWidget(sb, fila, 2);
+        g->addWidget(lbl, fila, 3);
+        ++fila;
+    }
+    edNombre_ = edicion("edNombre", 260);
+    g->addWidget(new QLabel(QStringLiteral("Nombre:")), fila, 0);
+    g->addWidget(edNombre_, fila++, 1, 1, 3);
+    edClaveEmpleadoINI_ = edicion("edClaveEmpleadoINI", 70);
+    edClaveEmpleadoFIN_ = edicion("edClaveEmpleadoFIN", 70);
+    auto* rango = new QHBoxLayout;
+    rango->addWidget(edClaveEmpleadoINI_);
+    rango->addWidget(new QLabel(QStringLiteral("a")));
+    rango->addWidget(edClaveEmpleadoFIN_);
+    rango->addStretch();
+    g->addWidget(new QLabel(QStringLiteral("Empleados:")), fila, 0);
+    g->addLayout(rango, fila++, 1, 1, 3);
+    g->setColumnStretch(4, 1);
+    lo->addLayout(g);
+
+    auto* botones = new QHBoxLayout;
+    auto* bbBuscar = new QPushButton(QStringLiteral("Buscar"));
+    bbBuscar->setObjectName(QStringLiteral("bbBuscar"));
+    connect(bbBuscar, &QPushButton::clicked, this, [this] { bbBuscarClick(); });
+    botones->addWidget(bbBuscar);
+    auto* bbOrdenar = new QPushButton(QStringLiteral("Ordenar"));
+    bbOrdenar->setObjectName(QStringLiteral("bbOrdenar"));
+    connect(bbOrdenar, &QPushButton::clicked, this, [this] {
+        TfrmOrdenar dlg(*rejillaEmpleados_, this);
+        if (dlg.exec() == QDialog::Accepted && !dlg.clausula().vacia()) {
+            orden_ = dlg.clausula().texto();
+            bbBuscarClick();
+        }
+    });
+    botones->addWidget(bbOrdenar);
+    auto* bbImprimir = new QPushButton(QStringLiteral("Imprimir"));
+    bbImprimir->setObjectName(QStringLiteral("bbImprimir"));
+    connect(bbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    botones->addWidget(bbImprimir);
+    const std::pair<const char*, void (*)(TRejillaDeRegistros&, const QString&)> exportaciones[] = {
+        {"Excel", ExportaGridExcel}, {"HTML", ExportaGridHTML}, {"XML", ExportaGridXML}, {"Texto", ExportaGridTXT}};
+    for (const auto& [titulo, funcion] : exportaciones) {
+        auto* b = new QPushButton(QString::fromLatin1(titulo));
+        b->setObjectName(QStringLiteral("bbExporta") + QString::fromLatin1(titulo));
+        const auto fn = funcion;
+        connect(b, &QPushButton::clicked, this,
+                [this, fn] { fn(*rejillaEmpleados_, QStringLiteral("Catálogo de Empleados")); });
+        botones->addWidget(b);
+    }
+    botones->addStretch();
+    lo->addLayout(botones);
+    rejillaEmpleados_ = new TRejillaDeRegistros;
+    rejillaEmpleados_->setObjectName(QStringLiteral("grEmpleados"));
+    lo->addWidget(rejillaEmpleados_, 1);
+    paginas_->addTab(tabSeleccion_, QStringLiteral("Seleccionar Empleados"));
+}
+
+void TfrmInterfazContPAQ::creaIncidencias()
+{
+    tabIncidencias_ = new QWidget;
+    auto* lo = new QHBoxLayout(tabIncidencias_);
+    auto* panel = new QWidget;
+    panel->setMaximumWidth(330);
+    auto* f = new QFormLayout(panel);
+    dtFechaINI_ = fecha("dtFechaINI");
+    dtFechaFIN_ = fecha("dtFechaFIN");
+    connect(dtFechaINI_, &QDateEdit::dateChanged, dtFechaFIN_, &QDateEdit::setDate);
+    f->addRow(QStringLiteral("Del:"), dtFechaINI_);
+    f->addRow(QStringLiteral("Al:"), dtFechaFIN_);
+    cbTipoDeNomina_ = new QComboBox;
+    cbTipoDeNomina_->setObjectName(QStringLiteral("cbTipoDeNomina"));
+    cbTipoDeNomina_->addItems(kTiposDeNomina);
+    f->addRow(QStringLiteral("Tipo de Nómina"), cbTipoDeNomina_);
+    edPeriodo_ = new QSpinBox;
+    edPeriodo_->setObjectName(QStringLiteral("edPeriodo"));
+    edPeriodo_->setRange(0, 999);
+    f->addRow(QStringLiteral("Período"), edPeriodo_);
+    auto par = [&](QCheckBox*& cb, QLineEdit*& ed, const char* nc, const char* ne, const QString& texto) {
+        cb = casilla(nc, texto, false);
+        ed = edicion(ne, 70);
+        f->addRow(cb, ed);
+    };
+    par(cbExportarFaltasPorAusentismo_, edAusentismo_, "cbExportarFaltasPorAusentismo", "edAusentismo",
+        QStringLiteral("Faltas por ausentismo"));
+    par(cbExportarRetardos_, edRetardos_, "cbExportarRetardos", "edRetardos", QStringLiteral("Retardos"));
+    par(cbExportarDiasTrabajados_, edDiasTrabajados_, "cbExportarDiasTrabajados", "edDiasTrabajados",
+        QStringLiteral("Días Trabajados"));
+    cbExportarIncidenciasVarias_ =
+        casilla("cbExportarIncidenciasVarias", QStringLiteral("Exportar incidencias varias"), false);
+    f->addRow(cbExportarIncidenciasVarias_);
+    par(cbExportarHorasExtrasDobles_, edClaveTiempoExtraDoble_, "cbExportarHorasExtrasDobles",
+        "edClaveTiempoExtraDoble", QStringLiteral("Horas extras dobles"));
+    par(cbExportarHorasExtrasTriples_, edClaveTiempoExtraTriple_, "cbExportarHorasExtrasTriples",
+        "edClaveTiempoExtraTriple", QStringLiteral("Horas extras triples"));
+    // Triples go with doubles.
+    connect(cbExportarHorasExtrasTriples_, &QCheckBox::toggled, this, [this](bool v) {
+        if (v)
+            cbExportarHorasExtrasDobles_->setChecked(true);
+    });
+    connect(cbExportarHorasExtrasDobles_, &QCheckBox::toggled, this, [this](bool v) {
+        if (!v)
+            cbExportarHorasExtrasTriples_->setChecked(false);
+    });
+    edHorasExtras_ = new QSpinBox;
+    edHorasExtras_->setObjectName(QStringLiteral("edHorasExtras"));
+    edHorasExtras_->setRange(0, 999);
+    auto* extras = new QHBoxLayout;
+    extras->addWidget(new QLabel(QStringLiteral("Después de ")));
+    extras->addWidget(edHorasExtras_);
+    extras->addStretch();
+    f->addRow(extras);
+    f->addRow(new QLabel(QStringLiteral("horas extras en el periodo son triples ")));
+    auto* rgRedondeo = new QGroupBox(QStringLiteral("Redondeo"));
+    rgRedondeo->setObjectName(QStringLiteral("rgRedondeo"));
+    auto* lr = new QVBoxLayout(rgRedondeo);
+    rbCompletas_ = new QRadioButton(QStringLiteral("Horas completas"));
+    rbMedias_ = new QRadioButton(QStringLiteral("Medias horas"));
+    rbFraccion_ = new QRadioButton(QStringLiteral("Parte fraccionaria"));
+    lr->addWidget(rbCompletas_);
+    lr->addWidget(rbMedias_);
+    lr->addWidget(rbFraccion_);
+    f->addRow(rgRedondeo);
+    cbFraccionesDecimales_ = casilla("cbFraccionesDecimales", QStringLiteral("Fracciones Decimales"), false);
+    f->addRow(cbFraccionesDecimales_);
+    cbReferencia_ = casilla("cbReferencia", QStringLiteral("Usar Referencia como clave"), true);
+    f->addRow(cbReferencia_);
+    auto* bbCalcular = new QPushButton(QStringLiteral("Calcular"));
+    bbCalcular->setObjectName(QStringLiteral("bbCalcular"));
+    connect(bbCalcular, &QPushButton::clicked, this, [this] { bbCalcularClick(); });
+    f->addRow(bbCalcular);
+    lo->addWidget(panel);
+
+    auto* derecha = new QVBoxLayout;
+    pgIncidencias_ = new TRejillaEditable;
+    pgIncidencias_->setObjectName(QStringLiteral("pgIncidencias"));
+    using T = TRejillaEditable::Tipo;
+    pgIncidencias_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 105},
+                                 {QStringLiteral("Nombre"), T::Texto, 0, 200},
+                                 {QStringLiteral("Fecha"), T::Fecha, 0, 85},
+                                 {QStringLiteral("Clave Incidencia"), T::Texto, 0, 110},
+                                 {QStringLiteral("Incidencia"), T::Texto, 0, 200},
+                                 {QStringLiteral("Valor"), T::Decimal, 2, 80},
+                                 {QStringLiteral("Referencia"), T::Texto, 0, 90}});
+    derecha->addWidget(pgIncidencias_, 1);
+    lblArchivo_ = new QLabel;
+    lblArchivo_->setObjectName(QStringLiteral("lblArchivo"));
+    derecha->addWidget(lblArchivo_);
+    lo->addLayout(derecha, 1);
+    paginas_->addTab(tabIncidencias_, QStringLiteral("Exportar Incidencias"));
+}
+
+void TfrmInterfazContPAQ::creaVacaciones()
+{
+    tabVacaciones_ = new QWidget;
+    auto* lo = new QHBoxLayout(tabVacaciones_);
+    auto* panel = new QWidget;
+    panel->setMaximumWidth(330);
+    auto* f = new QFormLayout(panel);
+    dtFechaINIVacaciones_ = fecha("dtFechaINIVacaciones");
+    dtFechaFINVacaciones_ = fecha("dtFechaFINVacaciones");
+    connect(dtFechaINIVacaciones_, &QDateEdit::dateChanged, dtFechaFINVacaciones_, &QDateEdit::setDate);
+    f->addRow(QStringLiteral("Del:"), dtFechaINIVacaciones_);
+    f->addRow(QStringLiteral("Al:"), dtFechaFINVacaciones_);
+    cbReferenciaVacaciones_ = casilla("cbReferenciaVacaciones", QStringLiteral("Usar Referencia como clave"), true);
+    f->addRow(cbReferenciaVacaciones_);
+    auto* btnVacaciones = new QPushButton(QStringLiteral("Calcular"));
+    btnVacaciones->setObjectName(QStringLiteral("btnVacaciones"));
+    connect(btnVacaciones, &QPushButton::clicked, this, [this] { btnVacacionesClick(); });
+    f->addRow(btnVacaciones);
+    lo->addWidget(panel);
+    pgVacaciones_ = new TRejillaEditable;
+    pgVacaciones_->setObjectName(QStringLiteral("pgVacaciones"));
+    using T = TRejillaEditable::Tipo;
+    pgVacaciones_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 90},
+                                {QStringLiteral("Nombre"), T::Texto, 0, 220},
+                                {QStringLiteral("Fecha"), T::Fecha, 0, 85},
+                                {QStringLiteral("Referencia"), T::Texto, 0, 90}});
+    lo->addWidget(pgVacaciones_, 1);
+    paginas_->addTab(tabVacaciones_, QStringLiteral("Exportar Vacaciones"));
+}
+
+QDate TfrmInterfazContPAQ::hoy()
+{
+    return hoy_.isValid() ? hoy_ : ctx_.FechaServidor().date();
+}
+
+void TfrmInterfazContPAQ::TraeClave(QLineEdit* ed, QLabel* lbl, int tipo)
+{
+    const int clave = entero(ed);
+    QString texto;
+    int encontrada = 0;
+    switch (tipo) {
+    case 0: {
+        TDepartamento d;
+        if (ctx_.TraeDepartamento(clave, d))
+            encontrada = d.ClaveDepartamento, texto = d.DescripcionDepartamento;
+        break;
+    }
+    case 1: {
+        TCalendario c;
+        if (ctx_.TraeCalendario(clave, c))
+            encontrada = c.ClaveCalendario, texto = c.DescripcionCalendario;
+        break;
+    }
+    case 2: {
+        TPuesto p;
+        if (ctx_.TraePuesto(clave, p))
+            encontrada = p.ClavePuesto, texto = p.DescripcionPuesto;
+        break;
+    }
+    case 3: {
+        TSucursal s;
+        if (ctx_.TraeSucursal(clave, s))
+            encontrada = s.ClaveSucursal, texto = s.DescripcionSucursal;
+        break;
+    }
+    }
+    switch (tipo) {
+    case 0:
+        claveDepartamento_ = encontrada;
+        break;
+    case 1:
+        claveCalendario_ = encontrada;
+        break;
+    case 2:
+        clavePuesto_ = encontrada;
+        break;
+    default:
+        claveSucursal_ = encontrada;
+    }
+    lbl->setText(encontrada ? QStringLiteral("%1 %2").arg(encontrada).arg(texto) : QString());
+}
+
+FiltrosDeEmpleados TfrmInterfazContPAQ::filtros() const
+{
+    FiltrosDeEmpleados f;
+    f.ClaveDepartamento = claveDepartamento_;
+    f.ClaveCalendario = claveCalendario_;
+    f.ClavePuesto = clavePuesto_;
+    f.ClaveSucursal = claveSucursal_;
+    f.Nombre = edNombre_->text();
+    f.ClaveEmpleadoINI = entero(edClaveEmpleadoINI_);
+    f.ClaveEmpleadoFIN = entero(edClaveEmpleadoFIN_);
+    return f;
+}
+
+AjustesContPAQ TfrmInterfazContPAQ::ajustes() const
+{
+    AjustesContPAQ a;
+    a.TipoDeNomina = cbTipoDeNomina_->currentText();
+    a.Periodo = edPeriodo_->value();
+    a.ExportarFaltasPorAusentismo = cbExportarFaltasPorAusentismo_->isChecked();
+    a.Ausentismo = edAusentismo_->text().trimmed();
+    a.ExportarRetardos = cbExportarRetardos_->isChecked();
+    a.Retardos = edRetardos_->text().trimmed();
+    a.ExportarDiasTrabajados = cbExportarDiasTrabajados_->isChecked();
+    a.DiasTrabajados = edDiasTrabajados_->text().trimmed();
+    a.ExportarIncidenciasVarias = cbExportarIncidenciasVarias_->isChecked();
+    a.ExportarHorasExtrasDobles = cbExportarHorasExtrasDobles_->isChecked();
+    a.ClaveTiempoExtraDoble = edClaveTiempoExtraDoble_->text().trimmed();
+    a.ExportarHorasExtrasTriples = cbExportarHorasExtrasTriples_->isChecked();
+    a.ClaveTiempoExtraTriple = edClaveTiempoExtraTriple_->text().trimmed();
+    a.HorasExtras = edHorasExtras_->value();
+    a.redondeo = rbCompletas_->isChecked() ? Redondeo::HorasCompletas
+                 : rbMedias_->isChecked()  ? Redondeo::MediasHoras
+                                           : Redondeo::ParteFraccionaria;
+    a.FraccionesDecimales = cbFraccionesDecimales_->isChecked();
+    a.Referencia = cbReferencia_->isChecked();
+    return a;
+}
+
+void TfrmInterfazContPAQ::setAjustes(const AjustesContPAQ& a)
+{
+    cbTipoDeNomina_->setCurrentText(a.TipoDeNomina);
+    edPeriodo_->setValue(a.Periodo);
+    cbExportarFaltasPorAusentismo_->setChecked(a.ExportarFaltasPorAusentismo);
+    edAusentismo_->setText(a.Ausentismo);
+    cbExportarRetardos_->setChecked(a.ExportarRetardos);
+    edRetardos_->setText(a.Retardos);
+    cbExportarDiasTrabajados_->setChecked(a.ExportarDiasTrabajados);
+    edDiasTrabajados_->setText(a.DiasTrabajados);
+    cbExportarIncidenciasVarias_->setChecked(a.ExportarIncidenciasVarias);
+    cbExportarHorasExtrasTriples_->setChecked(false);
+    cbExportarHorasExtrasDobles_->setChecked(a.ExportarHorasExtrasDobles);
+    cbExportarHorasExtrasTriples_->setChecked(a.ExportarHorasExtrasTriples && a.ExportarHorasExtrasDobles);
+    edClaveTiempoExtraDoble_->setText(a.ClaveTiempoExtraDoble);
+    edClaveTiempoExtraTriple_->setText(a.ClaveTiempoExtraTriple);
+    edHorasExtras_->setValue(a.HorasExtras);
+    rbCompletas_->setChecked(a.redondeo == Redondeo::HorasCompletas);
+    rbMedias_->setChecked(a.redondeo == Redondeo::MediasHoras);
+    rbFraccion_->setChecked(a.redondeo == Redondeo::ParteFraccionaria);
+    cbFraccionesDecimales_->setChecked(a.FraccionesDecimales);
+    cbReferencia_->setChecked(a.Referencia);
+}
+
+void TfrmInterfazContPAQ::Nuevo()
+{
+    for (QLineEdit* e : {edClaveDepartamento_, edClaveCalendario_, edClavePuesto_, edClaveSucursal_, edNombre_,
+                         edClaveEmpleadoINI_, edClaveEmpleadoFIN_})
+        e->clear();
+    for (QLabel* l : {lblDepartamento_, lblCalendario_, lblPuesto_, lblSucursal_})
+        l->clear();
+    claveDepartamento_ = claveCalendario_ = clavePuesto_ = claveSucursal_ = 0;
+    const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
+    for (QDateEdit* e : {dtFechaINI_, dtFechaFIN_, dtFechaINIVacaciones_, dtFechaFINVacaciones_})
+        e->setDate(d);
+    setAjustes(AjustesContPAQ());
+    rejillaEmpleados_->setModelo(nullptr, {});
+    consultaEmpleados_.reset();
+    pgIncidencias_->limpia();
+    pgVacaciones_->limpia();
+    lblArchivo_->clear();
+}
+
+void TfrmInterfazContPAQ::bbBuscarClick()
+{
+    try {
+        const CondicionDeFiltros c = condicionDeFiltros(filtros());
+        rejillaEmpleados_->setModelo(nullptr, {});
+        consultaEmpleados_ = std::make_unique<ModeloConsulta>(ctx_.conexion(), sentenciaDeSeleccion(c, orden_),
+                                                              ModeloConsulta::Parametros(c.parametros));
+        rejillaEmpleados_->setModelo(consultaEmpleados_.get(), TRejillaDeDatos::columnasDe(*consultaEmpleados_));
+        for (int i = 0; i < rejillaEmpleados_->columnas(); ++i) {
+            const TDic* d = ctx_.diccionario().busca(rejillaEmpleados_->columna(i).tabla, rejillaEmpleados_->columna(i).campo);
+            if (d)
+                rejillaEmpleados_->modelo()->setHeaderData(i, Qt::Horizontal, d->Titulo);
+        }
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+    }
+}
+
+void TfrmInterfazContPAQ::Imprimir()
+{
+    if (!consultaEmpleados_)
+        return;
+    // The list as the HTML export lays it out, under the window's print title.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("empleados.html"));
+    const QString error = EscribeGridHTML(*rejillaEmpleados_, tituloImpresion_, ruta, Ahora());
+    QFile f(ruta);
+    if (!error.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + (error.isEmpty() ? f.errorString() : error), {kAceptar},
+                this);
+        return;
+    }
+    QTextDocument documento;
+    documento.setHtml(deWindows1252(f.readAll()));
+    QPrinter impresora(QPrinter::HighResolution);
+    QPrintPreviewDialog vista(&impresora, this);
+    vista.setWindowTitle(tituloImpresion_);
+    connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&documento](QPrinter* p) { documento.print(p); });
+    vista.exec();
+}
+
+void TfrmInterfazContPAQ::bbCalcularClick()
+{
+    pgIncidencias_->limpia();
+    std::vector<FilaDeMovimiento> filas;
+    try {
+        filas = MovimientosDelPeriodo(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoy(),
+                                      ajustes());
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+        return;
+    }
+    if (filas.empty()) {
+        Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
+        return;
+    }
+    for (const FilaDeMovimiento& m : filas) {
+        const int f = pgIncidencias_->agregaFila();
+        pgIncidencias_->setValor(f, colClave, m.ClaveEmpleado);
+        pgIncidencias_->setValor(f, colNombre, m.Nombre);
+        pgIncidencias_->setValor(f, colFecha, m.Fecha);
+        pgIncidencias_->setValor(f, colClaveIncidencia, m.ClaveIncidencia);
+        pgIncidencias_->setValor(f, colIncidencia, m.Incidencia);
+        pgIncidencias_->setValor(f, colValor, QVariant::fromValue(m.Valor));
+        pgIncidencias_->setValor(f, colReferencia, m.Referencia);
+    }
+}
+
+void TfrmInterfazContPAQ::btnVacacionesClick()
+{
+    pgVacaciones_->limpia();
+    std::vector<FilaDeVacacion> filas;
+    try {
+        filas = VacacionesDelPeriodo(ctx_.conexion(), filtros(), dtFechaINIVacaciones_->date(),
+                                     dtFechaFINVacaciones_->date(), hoy());
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+        return;
+    }
+    if (filas.empty()) {
+        Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
+        return;
+    }
+    for (const FilaDeVacacion& v : filas) {
+        const int f = pgVacaciones_->agregaFila();
+        pgVacaciones_->setValor(f, 0, v.ClaveEmpleado);
+        pgVacaciones_->setValor(f, 1, v.Nombre);
+        pgVacaciones_->setValor(f, 2, v.Fecha);
+        pgVacaciones_->setValor(f, 3, v.Referencia);
+    }
+}
+
+std::vector<FilaDeMovimiento> TfrmInterfazContPAQ::movimientosDeLaRejilla() const
+{
+    std::vector<FilaDeMovimiento> r;
+    for (int f = 0; f < pgIncidencias_->rowCount(); ++f)
+        r.push_back({pgIncidencias_->valor(f, colClave).toInt(), pgIncidencias_->texto(f, colNombre),
+                     pgIncidencias_->valor(f, colFecha).toDate(), pgIncidencias_->texto(f, colClaveIncidencia),
+                     pgIncidencias_->texto(f, colIncidencia), pgIncidencias_->decimal(f, colValor),
+                     pgIncidencias_->texto(f, colReferencia)});
+    return r;
+}
+
+std::vector<FilaDeVacacion> TfrmInterfazContPAQ::vacacionesDeLaRejilla() const
+{
+    std::vector<FilaDeVacacion> r;
+    for (int f = 0; f < pgVacaciones_->rowCount(); ++f)
+        r.push_back({pgVacaciones_->valor(f, 0).toInt(), pgVacaciones_->texto(f, 1), pgVacaciones_->valor(f, 2).toDate(),
+                     pgVacaciones_->texto(f, 3)});
+    return r;
+}
+
+void TfrmInterfazContPAQ::btnGuardarClick()
+{
+    if (paginas_->currentWidget() == tabIncidencias_)
+        GuardaMovimientos();
+    else if (paginas_->currentWidget() == tabVacaciones_)
+        GuardaVacaciones();
+}
+
+namespace {
+
+// Asks for the file and writes it; the file name, or empty when nothing
+// was written.
+QString escribe(QWidget* w, const PeticionDeArchivo& p, const QByteArray& bytes)
+{
+    const auto nombre = PideArchivoParaGuardar(w, p);
+    if (!nombre)
+        return {};
+    if (nombre->trimmed().isEmpty()) {
+        Mensaje(TipoMensaje::Informacion, kSeleccioneNombre, {kAceptar}, w);
+        return {};
+    }
+    if (const QString error = EscribeArchivoDeNomina(*nombre, bytes); !error.isEmpty()) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {kAceptar}, w);
+        return {};
+    }
+    Mensaje(TipoMensaje::Informacion, kSeGeneroArchivo + QStringLiteral("\n\r") + *nombre, {kAceptar}, w);
+    return *nombre;
+}
+
+} // namespace
+
+bool TfrmInterfazContPAQ::GuardaMovimientos()
+{
+    if (pgIncidencias_->rowCount() == 0) {
+        Mensaje(TipoMensaje::Informacion, kCalculePrimero, {kAceptar}, this);
+        return false;
+    }
+    const AjustesContPAQ a = ajustes();
+    const QString nombre = escribe(this,
+                                   {QStringLiteral("txt"), NombreDeArchivoDeMovimientos(a.Periodo), QStringLiteral(" | *.txt")},
+                                   ArchivoDeMovimientos(movimientosDeLaRejilla(), a));
+    if (!nombre.isEmpty())
+        lblArchivo_->setText(nombre);
+    return !nombre.isEmpty();
+}
+
+bool TfrmInterfazContPAQ::GuardaVacaciones()
+{
+    if (pgVacaciones_->rowCount() == 0) {
+        Mensaje(TipoMensaje::Informacion, kSeleccionePrimeroVacaciones, {kAceptar}, this);
+        return false;
+    }
+    return !escribe(this, {QStringLiteral("txt"), QStringLiteral("Vacaciones.txt"), QStringLiteral(" | *.txt")},
+                    ArchivoDeVacaciones(vacacionesDeLaRejilla(), cbReferenciaVacaciones_->isChecked()))
+                .isEmpty();
+}
+
+// ---- import tabs ------------------------------------------------------
+
+TfrmInterfazContPAQ::TabDeImportacion TfrmInterfazContPAQ::creaTabDeImportacion(TipoDeImportacion tipo,
+                                                                                const QString& titulo,
+                                                                                const QString& boton)
+{
+    TabDeImportacion t;
+    t.tipo = tipo;
+    t.tab = new QWidget;
+    auto* lo = new QVBoxLayout(t.tab);
+    auto* barra = new QHBoxLayout;
+    t.abrir = new QPushButton(boton);
+    t.abrir->setObjectName(QStringLiteral("bbAbrir") + NombreDeTabla(tipo));
+    t.importar = new QPushButton(QStringLiteral("Importar"));
+    t.importar->setObjectName(QStringLiteral("bbImportar") + NombreDeTabla(tipo));
+    t.etiqueta = new QLabel;
+    t.etiqueta->setObjectName(QStringLiteral("lbl") + NombreDeTabla(tipo));
+    barra->addWidget(t.abrir);
+    barra->addWidget(t.importar);
+    barra->addWidget(t.etiqueta, 1);
+    lo->addLayout(barra);
+    auto* rejillas = new QHBoxLayout;
+    t.nomina = new QTableWidget;
+    t.nomina->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t.empresa = new QTableWidget;
+    t.empresa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* izq = new QVBoxLayout;
+    izq->addWidget(new QLabel(QStringLiteral("Datos de la nómina")));
+    izq->addWidget(t.nomina, 1);
+    auto* der = new QVBoxLayout;
+    der->addWidget(new QLabel(QStringLiteral("Datos Chelvo")));
+    der->addWidget(t.empresa, 1);
+    rejillas->addLayout(izq, 1);
+    rejillas->addLayout(der, 1);
+    lo->addLayout(rejillas, 1);
+    paginas_->addTab(t.tab, titulo);
+    importaciones_.push_back(t);
+    return t;
+}
+
+void TfrmInterfazContPAQ::muestraFuente(QTableWidget& rejilla, FuenteDeNomina& fuente)
+{
+    rejilla.clear();
+    rejilla.setRowCount(0);
+    const QStringList campos = fuente.campos();
+    rejilla.setColumnCount(int(campos.size()));
+    rejilla.setHorizontalHeaderLabels(campos);
+    while (fuente.siguiente()) {
+        const int f = rejilla.rowCount();
+        rejilla.insertRow(f);
+        for (int c = 0; c < campos.size(); ++c)
+            rejilla.setItem(f, c, new QTableWidgetItem(fuente.campo(campos[c]).toString()));
+    }
+}
+
+void TfrmInterfazContPAQ::ActualizaDatosChelvo()
+{
+    for (const TabDeImportacion& t : importaciones_) {
+        if (paginas_->currentWidget() != t.tab)
+            continue;
+        const char* sql = "";
+        switch (t.tipo) {
+        case TipoDeImportacion::Empleados:
+            sql = "Select ClaveEmpleado, Referencia, Nombre, ApellidoPaterno, ApellidoMaterno, ClaveDepartamento, "
+                  "ClavePuesto From Empleados Order By ClaveEmpleado";
+            break;
+        case TipoDeImportacion::Departamentos:
+            sql = "Select ClaveDepartamento, DescripcionDepartamento, CuentaContable From Departamentos "
+                  "Order By ClaveDepartamento";
+            break;
+        case TipoDeImportacion::Puestos:
+            sql = "Select ClavePuesto, DescripcionPuesto From Puestos Order By ClavePuesto";
+            break;
+        case TipoDeImportacion::Incidencias:
+            sql = "Select ClaveIncidencia, DescripcionIncidencia, DescripcionCorta From CatalogoIncidencias "
+                  "Order By ClaveIncidencia";
+            break;
+        }
+        try {
+            Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
+            Consulta q(tr, QString::fromLatin1(sql));
+            const auto filas = q.filas();
+            t.empresa->clear();
+            t.empresa->setColumnCount(int(q.columnas().lista.size()));
+            QStringList titulos;
+            for (const auto& c : q.columnas().lista)
+                titulos << c.nombre;
+            t.empresa->setHorizontalHeaderLabels(titulos);
+            t.empresa->setRowCount(int(filas.size()));
+            for (size_t f = 0; f < filas.size(); ++f)
+                for (int c = 0; c < filas[f].size(); ++c)
+                    t.empresa->setItem(int(f), c, new QTableWidgetItem(filas[f][c].toString()));
+        } catch (const ErrorBD& e) {
+            Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+        }
+    }
+}
+
+bool TfrmInterfazContPAQ::puedeImportar()
+{
+    if (ctx_.sesion().esSysdba() || ctx_.TraeAcceso(menu_).Guardar)
+        return true;
+    ctx_.SinAcceso();
+    return false;
+}
+
+bool TfrmInterfazContPAQ::importa(TipoDeImportacion tipo, FuenteDeNomina& fuente,
+                                  const std::function<bool(const FuenteDeNomina&)>& acepta)
+{
+    pbAvance_->setVisible(true);
+    pbAvance_->setRange(0, 0);
+    const ResultadoDeImportacion r = ImportaDeNomina(ctx_.conexion(), tipo, fuente, acepta, [this](int n) {
+        pbAvance_->setValue(n);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    pbAvance_->setVisible(false);
+    if (!r.error.isEmpty())
+        Mensaje(TipoMensaje::Error, r.error, {kAceptar}, this);
+    ActualizaDatosChelvo();
+    return r.error.isEmpty();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the payroll interface windows with the option table.
+void registraVentanasDeNomina();
