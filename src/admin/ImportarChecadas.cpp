@@ -1,5 +1,6 @@
 #include "admin/ImportarChecadas.h"
 
+#include "admin/EntradaPorVentana.h"
 #include "admin/Ordenes.h"
 #include "app/Main.h"
 #include "app/Password.h"
@@ -65,30 +66,6 @@ QString lee(const QStringList& args, QStringList& posicionales, QHash<QString, Q
     return {};
 }
 
-void imprimeMensajes(const RegistroDeMensajes& mensajes, QTextStream& err)
-{
-    for (const RegistroDeMensajes::Registro& m : mensajes.mensajes())
-        err << enLineas(m.texto) << "\n";
-}
-
-// The login remembers the last server and database for the desktop; a
-// command leaves them as they were.
-class PreferenciasIntactas {
-public:
-    PreferenciasIntactas()
-        : servidor_(Preferencias::lee(QStringLiteral("Servidor"))), base_(Preferencias::lee(QStringLiteral("DataBase")))
-    {
-    }
-    ~PreferenciasIntactas()
-    {
-        Preferencias::escribe(QStringLiteral("Servidor"), servidor_);
-        Preferencias::escribe(QStringLiteral("DataBase"), base_);
-    }
-
-private:
-    QString servidor_, base_;
-};
-
 } // namespace
 
 int importarChecadas(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -116,28 +93,11 @@ int importarChecadas(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
 
-    RegistroDeMensajes mensajes;
-    mensajes.respondeConElUltimo(true);
-    PreferenciasIntactas preferencias;
-    TMainForm main;
-    main.ActivarUsuario();
-    TfrmPassword* acceso = main.ventanaDeAcceso();
-    if (!acceso) {
-        imprimeMensajes(mensajes, err);
+    EntradaPorVentana entrada;
+    if (!entrada.entra(ruta, opciones, err))
         return 1;
-    }
-    acceso->edUsuario()->setText(opciones.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA")));
-    acceso->edPassword()->setText(opciones.contains(QStringLiteral("clave")) ? opciones.value(QStringLiteral("clave"))
-                                                                             : qEnvironmentVariable("CHELVO_CLAVE"));
-    acceso->edServidor()->setText(opciones.value(QStringLiteral("servidor")));
-    acceso->edBaseDeDatos()->setText(ruta);
-    acceso->cbRecordar()->setChecked(false);  // a command never changes the company list
-    acceso->Aceptar();
-    if (!main.conexion().activa() || main.programaTerminado() || main.sesion().UsuarioActual.isEmpty()) {
-        imprimeMensajes(mensajes, err);
-        err << "No se pudo abrir la base de datos " << ruta << "\n";
-        return 1;
-    }
+    TMainForm& main = entrada.main();
+    RegistroDeMensajes& mensajes = entrada.mensajes();
     mensajes.limpia();
 
     const ImportacionDeChecadas r = ImportaChecadas(main, archivo);
@@ -160,6 +120,6 @@ int importarChecadas(const QStringList& args, QTextStream& out, QTextStream& err
         out << enLineas(linea) << "\n";
     out << r.mensajeFinal() << "\n";
     // Messages a service showed on the way (the activity log's, the server clock's).
-    imprimeMensajes(mensajes, err);
+    entrada.imprimeMensajes(err);
     return 0;
 }

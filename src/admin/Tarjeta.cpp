@@ -1,5 +1,6 @@
 #include "admin/Tarjeta.h"
 
+#include "admin/EntradaPorVentana.h"
 #include "admin/Ordenes.h"
 #include "app/Main.h"
 #include "app/Password.h"
@@ -38,28 +39,6 @@ const QString kAyuda = QString::fromUtf8(
     "Termina con 0 si mostró (y guardó) la tarjeta, 1 si no pudo (empleado o\n"
     "registro inexistente, sin derechos, error de la base de datos) y 2 si la\n"
     "orden está mal escrita.\n");
-
-class PreferenciasIntactas {
-public:
-    PreferenciasIntactas()
-        : servidor_(Preferencias::lee(QStringLiteral("Servidor"))), base_(Preferencias::lee(QStringLiteral("DataBase")))
-    {
-    }
-    ~PreferenciasIntactas()
-    {
-        Preferencias::escribe(QStringLiteral("Servidor"), servidor_);
-        Preferencias::escribe(QStringLiteral("DataBase"), base_);
-    }
-
-private:
-    QString servidor_, base_;
-};
-
-void imprimeMensajes(const RegistroDeMensajes& mensajes, QTextStream& err)
-{
-    for (const RegistroDeMensajes::Registro& m : mensajes.mensajes())
-        err << enLineas(m.texto) << "\n";
-}
 
 } // namespace
 
@@ -129,28 +108,11 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 
-    RegistroDeMensajes mensajes;
-    mensajes.respondeConElUltimo(true);
-    PreferenciasIntactas preferencias;
-    TMainForm main;
-    main.ActivarUsuario();
-    TfrmPassword* acceso = main.ventanaDeAcceso();
-    if (!acceso) {
-        imprimeMensajes(mensajes, err);
+    EntradaPorVentana entrada;
+    if (!entrada.entra(pos[0], op, err))
         return 1;
-    }
-    acceso->edUsuario()->setText(op.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA")));
-    acceso->edPassword()->setText(op.contains(QStringLiteral("clave")) ? op.value(QStringLiteral("clave"))
-                                                                       : qEnvironmentVariable("CHELVO_CLAVE"));
-    acceso->edServidor()->setText(op.value(QStringLiteral("servidor")));
-    acceso->edBaseDeDatos()->setText(pos[0]);
-    acceso->cbRecordar()->setChecked(false);
-    acceso->Aceptar();
-    if (!main.conexion().activa() || main.programaTerminado() || main.sesion().UsuarioActual.isEmpty()) {
-        imprimeMensajes(mensajes, err);
-        err << "No se pudo abrir la base de datos " << pos[0] << "\n";
-        return 1;
-    }
+    TMainForm& main = entrada.main();
+    RegistroDeMensajes& mensajes = entrada.mensajes();
     mensajes.limpia();
     const TAcceso derechos = main.TraeAcceso(kMenuTarjetaDeAsistencia);
     if (!derechos.Abrir || (guardar && !derechos.Guardar)) {
@@ -200,7 +162,7 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
                 << OrigenDeChecada(c.origen) << "\t" << c.numChecada << "\n";
         if (guardar) {
             const GuardadoDeTarjeta g = GuardaDia(main, dia, emp);
-            imprimeMensajes(mensajes, err);
+            entrada.imprimeMensajes(err);
             for (const QString& e : g.errores)
                 err << enLineas(e) << "\n";
             if (!g.guardado)
