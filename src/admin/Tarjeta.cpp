@@ -31,6 +31,9 @@ const QString kAyuda = QString::fromUtf8(
     "  --tiempo-extra H:MM  tiempo extra autorizado del día\n"
     "  --incidencia N       incidencia del día (0 la quita)\n"
     "  --guardar            guarda la tarjeta como su botón Guardar y muestra su mensaje\n"
+    "  --pdf ARCHIVO        escribe en PDF la tarjeta impresa del día (con foto, o sin\n"
+    "                       ella con --sin-foto), con la plantilla de la empresa\n"
+    "  --sin-foto           la tarjeta impresa sin la foto del empleado\n"
     "  --servidor S         servidor Firebird; sin servidor se abre el archivo con\n"
     "                       el motor embebido\n"
     "  --usuario U          usuario (SYSDBA si se omite)\n"
@@ -47,6 +50,7 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
     QStringList pos;
     QHash<QString, QString> op;
     bool guardar = false;
+    bool sinFoto = false;
     QString problema;
     for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
         const QString& x = args[i];
@@ -56,9 +60,11 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (x == u"--guardar") {
             guardar = true;
+        } else if (x == u"--sin-foto") {
+            sinFoto = true;
         } else if (x.startsWith(u"--")) {
             const QString nombre = x.mid(2);
-            if (!QStringList{"servidor", "usuario", "clave", "tiempo-extra", "incidencia"}.contains(nombre))
+            if (!QStringList{"servidor", "usuario", "clave", "tiempo-extra", "incidencia", "pdf"}.contains(nombre))
                 problema = QStringLiteral("Opción desconocida: %1").arg(x);
             else if (i + 1 >= args.size())
                 problema = QStringLiteral("Falta el valor de %1").arg(x);
@@ -99,6 +105,8 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!ok || incidencia < 0)
             problema = QStringLiteral("Clave de incidencia inválida: «%1»").arg(op.value("incidencia"));
     }
+    if (problema.isEmpty() && sinFoto && !op.contains(QStringLiteral("pdf")))
+        problema = QStringLiteral("--sin-foto sólo sirve con --pdf");
     if (!problema.isEmpty()) {
         err << problema << "\n\n" << kAyuda;
         return 2;
@@ -163,11 +171,24 @@ int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
         if (guardar) {
             const GuardadoDeTarjeta g = GuardaDia(main, dia, emp);
             entrada.imprimeMensajes(err);
+            mensajes.limpia();
             for (const QString& e : g.errores)
                 err << enLineas(e) << "\n";
             if (!g.guardado)
                 return 1;
             out << g.mensajeFinal << "\n";
+        }
+        if (op.contains(QStringLiteral("pdf"))) {
+            const ReportePreparado r = ImpresionDeTarjeta(main.conexion(), !sinFoto)
+                                           .Prepara(DatosDeTarjetaImpresa(main.conexion(), main.sesion(), empleado, fecha),
+                                                    nullptr);
+            entrada.imprimeMensajes(err);
+            const QString error = ExportaPDF(r, op.value(QStringLiteral("pdf")));
+            if (!error.isEmpty()) {
+                err << "Error: " << enLineas(error) << "\n";
+                return 1;
+            }
+            out << "Archivo: " << op.value(QStringLiteral("pdf")) << "\n";
         }
     } catch (const ErrorBD& e) {
         err << "Error: " << enLineas(e.mensaje()) << "\n";

@@ -2,6 +2,8 @@
 
 #include "ui/ContextoDeVentana.h"
 #include "attendance/RegistroDeChecadas.h"
+#include "reports/DatosDeAsistencia.h"
+#include "reports/Reportes.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -711,4 +713,25 @@ std::pair<int, int> CalculaVacacionesYFestivos(Transaccion& tr, int empleado, in
         .param(QStringLiteral("Hasta"), instante(std::min(QDate(anio + 1, 1, 1), hoy)));
     const auto f = q.primera();
     return f ? std::pair{(*f)[0].toInt(), (*f)[1].toInt()} : std::pair{0, 0};
+}
+
+DatosDeReporte DatosDeTarjetaImpresa(const Conexion& cx, const Sesion& s, int clave, const QDate& fecha)
+{
+    ParametrosDeAsistencia p;
+    p.claveINI = clave;
+    p.claveFIN = clave;
+    p.desde = QDateTime(fecha, QTime(0, 0));
+    p.hasta = QDateTime(fecha, QTime(23, 59, 59, 999));
+    p.estatus = -1;
+    p.incluirDiasVarios = true;
+    p.orden = QStringLiteral("4");
+    DatosDeReporte d = DatosDeConsulta(cx, ConsultaDeAsistencia(p));
+    d.usuario = UsuarioDeReporte(s);
+    return d;
+}
+
+ImpresionConPlantilla ImpresionDeTarjeta(const Conexion& cx, bool conFoto)
+{
+    return ImpresionConPlantilla(cx, conFoto ? clavesDeReporte::TarjetasConFoto : clavesDeReporte::TarjetasSinFoto,
+                                 [conFoto] { return PlantillaDeTarjetas(conFoto); });
 }

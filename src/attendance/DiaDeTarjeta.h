@@ -2,6 +2,8 @@
 
 #include "db/Conexion.h"
 #include "db/Consulta.h"
+#include "reports/ImpresionConPlantilla.h"
+#include "reports/MotorDeReporte.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -210,3 +212,15 @@ Historial CalculaHistorial(Transaccion& tr, int empleado, int anio, EstadisticaD
                            const QDate& hoy);
 // Rows of the year dated before `hoy` of day type 3 and of day type 4.
 std::pair<int, int> CalculaVacacionesYFestivos(Transaccion& tr, int empleado, int anio, const QDate& hoy);
+
+// ---------------------------------------------------------------------------
+// Printing: the card templates (with photo -5, without -6) over the rows of
+// the employee's day, whatever their day type or the employee's status.
+
+// The rows of the day as the templates read them (the general report's
+// columns); no rows when the day has none.
+DatosDeReporte DatosDeTarjetaImpresa(const Conexion& cx, const Sesion& s, int clave, const QDate& fecha);
+
+inline const QString kTituloTarjetaImpresa = QStringLiteral("Tarjeta de Asistencia");
+// The print commands of the card template with or without photo.
+ImpresionConPlantilla ImpresionDeTarjeta(const Conexion& cx, bool conFoto);

@@ -6,8 +6,12 @@
 #include "platform/Version.h"
 #include "reports/Exportar.h"
 #include "reports/ImpresionDeTabla.h"
+#include "reports/DatosDeAsistencia.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "reports/MotorDeReporte.h"
+#include "reports/Reportes.h"
 #include "ui/Formatos.h"
+#include "ui/GraficaDeBarras.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
 
@@ -54,43 +58,6 @@ QString horaDeTarjeta(const QDateTime& t)
 } // namespace
 
 // One bar per period of the statistics.
-class GraficaDeHistorial : public QWidget {
-public:
-    explicit GraficaDeHistorial(QWidget* padre) : QWidget(padre) { setMinimumHeight(180); }
-    void pon(QStringList etiquetas, std::vector<double> valores)
-    {
-        etiquetas_ = std::move(etiquetas);
-        valores_ = std::move(valores);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().base());
-        if (valores_.empty())
-            return;
-        const double maximo = std::max(1.0, *std::max_element(valores_.begin(), valores_.end()));
-        const int n = static_cast<int>(valores_.size());
-        const int abajo = height() - 18;
-        const double ancho = double(width() - 10) / n;
-        p.setPen(palette().text().color());
-        for (int i = 0; i < n; ++i) {
-            const int alto = static_cast<int>((abajo - 10) * std::max(0.0, valores_[size_t(i)]) / maximo);
-            const QRectF barra(5 + i * ancho + ancho * 0.15, abajo - alto, ancho * 0.7, alto);
-            p.fillRect(barra, QColor(0x3a, 0x6e, 0xa5));
-            if (ancho > 24)
-                p.drawText(QRectF(5 + i * ancho, abajo, ancho, 16), Qt::AlignCenter, etiquetas_.value(i));
-        }
-        p.drawLine(5, abajo, width() - 5, abajo);
-    }
-
-private:
-    QStringList etiquetas_;
-    std::vector<double> valores_;
-};
-
 TfrmTarjetaDeAsistencia::TfrmTarjetaDeAsistencia(ContextoDeVentana& ctx, QWidget* padre) : QWidget(padre), ctx_(ctx)
 {
     setObjectName(QStringLiteral("TfrmTarjetaDeAsistencia"));
@@ -115,8 +82,26 @@ void TfrmTarjetaDeAsistencia::construye()
     guardar->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(nuevo, &QPushButton::clicked, this, &TfrmTarjetaDeAsistencia::Nuevo);
     connect(guardar, &QPushButton::clicked, this, &TfrmTarjetaDeAsistencia::btnGuardarClick);
+    btnImprimir_ = new QToolButton(this);
+    btnImprimir_->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir_->setText(QStringLiteral("Imprimir"));
+    btnImprimir_->setToolTip(QStringLiteral("Imprimir"));
+    btnImprimir_->setPopupMode(QToolButton::InstantPopup);
+    auto* imprimir = new QMenu(btnImprimir_);
+    const bool administrador = ctx_.sesion().NivelUsuario == 1;
+    for (const bool conFoto : {true, false}) {
+        QMenu* sub = imprimir->addMenu(conFoto ? QStringLiteral("Tarjetas de asistencia con foto")
+                                               : QStringLiteral("Tarjetas de asistencia sin foto"));
+        sub->addAction(QStringLiteral("Imprimir"), this, [this, conFoto] { ImprimirTarjeta(conFoto); });
+        sub->addAction(QStringLiteral("Diseñar"), this, [this, conFoto] { DisenarTarjeta(conFoto); })
+            ->setEnabled(administrador);
+        sub->addAction(QStringLiteral("Original"), this, [this, conFoto] { OriginalTarjeta(conFoto); })
+            ->setEnabled(administrador);
+    }
+    btnImprimir_->setMenu(imprimir);
     barra->addWidget(nuevo);
     barra->addWidget(guardar);
+    barra->addWidget(btnImprimir_);
     barra->addSpacing(16);
     barra->addWidget(new QLabel(QStringLiteral("Empleado"), this));
     edClave_ = new QLineEdit(this);
@@ -407,7 +392,7 @@ QWidget* TfrmTarjetaDeAsistencia::construyeHistorial()
     sgHistorial_->setColumnWidth(3, 170);
     sgHistorial_->setMinimumWidth(450);
     cuerpo->addWidget(sgHistorial_);
-    grafica_ = new GraficaDeHistorial(pagina);
+    grafica_ = new GraficaDeBarras(pagina);
     grafica_->setObjectName(QStringLiteral("chGrafica"));
     cuerpo->addWidget(grafica_, 1);
     capa->addLayout(cuerpo, 1);
@@ -492,7 +477,7 @@ void TfrmTarjetaDeAsistencia::Nuevo()
             c->addItem(QString::number(a), a);
     }
     sgHistorial_->setRowCount(0);
-    grafica_->pon({}, {});
+    grafica_->limpia();
     lblVacaciones_->clear();
     lblFestivos_->clear();
     empleadoDelHistorial_ = 0;
@@ -890,17 +875,22 @@ void TfrmTarjetaDeAsistencia::btnEstadisticaClick()
     }
     const int n = static_cast<int>(historial_.renglones.size());
     sgHistorial_->setRowCount(n + 1);
+    auto numero = [](const QString& texto) {
+        auto* celda = new QTableWidgetItem(texto);
+        celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return celda;
+    };
     auto pon = [&](int fila, const RenglonDeHistorial& r) {
         sgHistorial_->setItem(fila, 0, new QTableWidgetItem(r.periodo));
         const int v = static_cast<int>(r.valor);
+        // Times as hours:minutes, then as decimal hours ("###,###,##0.00").
         sgHistorial_->setItem(fila, 1,
-                              new QTableWidgetItem(historial_.enMinutos ? QStringLiteral("%1:%2").arg(v / 60).arg(
-                                                                              std::abs(v % 60), 2, 10, QLatin1Char('0'))
-                                                                        : QString::number(v)));
+                              numero(historial_.enMinutos ? QStringLiteral("%1:%2").arg(v / 60).arg(
+                                                                std::abs(v % 60), 2, 10, QLatin1Char('0'))
+                                                          : QString::number(v)));
         sgHistorial_->setItem(fila, 2,
-                              new QTableWidgetItem(historial_.enMinutos ? formatoNumero(r.valor / 60.0, 2)
-                                                                        : QString::number(v)));
-        sgHistorial_->setItem(fila, 3, new QTableWidgetItem(QString::number(static_cast<int>(r.justificadas))));
+                              numero(historial_.enMinutos ? formatoNumero(r.valor / 60.0, 2) : QString::number(v)));
+        sgHistorial_->setItem(fila, 3, numero(QString::number(static_cast<int>(r.justificadas))));
     };
     for (int i = 0; i < n; ++i)
         pon(i, historial_.renglones[static_cast<size_t>(i)]);
@@ -1043,3 +1033,53 @@ void TfrmTarjetaDeAsistencia::ExportarExcel() { ExportaExcel(*rejillaIncidencias
 void TfrmTarjetaDeAsistencia::ExportarHTML() { ExportaHTML(*rejillaIncidencias_, tituloIncidencias()); }
 void TfrmTarjetaDeAsistencia::ExportarXML() { ExportaXML(*rejillaIncidencias_, tituloIncidencias()); }
 void TfrmTarjetaDeAsistencia::ExportarTXT() { ExportaTXT(*rejillaIncidencias_, tituloIncidencias()); }
+
+// --- Printing ---------------------------------------------------------------------
+
+std::optional<DatosDeReporte> TfrmTarjetaDeAsistencia::datosDeImpresion()
+{
+    if (empleado_.clave == 0) {
+        Mensaje(TipoMensaje::Informacion, QStringLiteral("Seleccione un Empleado"), {kAceptar}, this);
+        return std::nullopt;
+    }
+    const QDate fecha = dia_.fecha.isValid() ? dia_.fecha : calendario_->selectedDate();
+    DatosDeReporte d;
+    try {
+        d = DatosDeTarjetaImpresa(ctx_.conexion(), ctx_.sesion(), empleado_.clave, fecha);
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+        return std::nullopt;
+    }
+    if (d.filas.empty()) {
+        Mensaje(TipoMensaje::Informacion, kSinRegistroDeAsistencia, {kAceptar}, this);
+        return std::nullopt;
+    }
+    return d;
+}
+
+void TfrmTarjetaDeAsistencia::ImprimirTarjeta(bool conFoto)
+{
+    if (const auto d = datosDeImpresion())
+        ultimaTarjeta_ = ImpresionDeTarjeta(ctx_.conexion(), conFoto).Imprimir(*d, kTituloTarjetaImpresa, this);
+}
+
+void TfrmTarjetaDeAsistencia::DisenarTarjeta(bool conFoto)
+{
+    if (ctx_.sesion().NivelUsuario != 1)
+        return;
+    // The designer's preview uses the day shown, when there is one.
+    DatosDeReporte d;
+    if (empleado_.clave != 0) {
+        try {
+            d = DatosDeTarjetaImpresa(ctx_.conexion(), ctx_.sesion(), empleado_.clave,
+                                      dia_.fecha.isValid() ? dia_.fecha : calendario_->selectedDate());
+        } catch (const ErrorBD&) {
+        }
+    }
+    ImpresionDeTarjeta(ctx_.conexion(), conFoto).Disenar(ctx_.sesion().NivelUsuario, d, this);
+}
+
+void TfrmTarjetaDeAsistencia::OriginalTarjeta(bool conFoto)
+{
+    ImpresionDeTarjeta(ctx_.conexion(), conFoto).Original(ctx_.sesion().NivelUsuario);
+}

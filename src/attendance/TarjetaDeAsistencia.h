@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ModeloConsulta;
@@ -24,7 +25,7 @@ class QTableWidget;
 class QToolButton;
 class TRejillaDeDatos;
 class TfrmCambiarHorario;
-class GraficaDeHistorial;
+class GraficaDeBarras;
 
 // "Tarjeta de Asistencia": one employee's attendance day by day, its punches
 // moved between slots, its schedule, overtime, incident and comment
@@ -85,6 +86,13 @@ public:
     void ExportarXML();
     void ExportarTXT();
     QString tituloIncidencias() const;
+    // Printing the day's rows with the card templates, with photo (-5) or
+    // without (-6); designing and restoring them is for administrators.
+    void ImprimirTarjeta(bool conFoto);
+    void DisenarTarjeta(bool conFoto);
+    void OriginalTarjeta(bool conFoto);
+    // The last card previewed (tests).
+    const ReportePreparado& ultimaTarjeta() const { return ultimaTarjeta_; }
 
     // "Now" for the statistics; tests fix it.
     std::function<QDate()> hoy;
@@ -113,6 +121,7 @@ public:
     QLabel* lblTiempoExtra() const { return lblExtra_; }
     QLabel* lblMasDeUno() const { return lblMasDeUno_; }
     QPushButton* btnSiguiente() const { return btnSiguiente_; }
+    QToolButton* btnImprimir() const { return btnImprimir_; }
     QLabel* lblEntrada() const { return lblHorario_[0]; }
     QLabel* lblSalida() const { return lblHorario_[3]; }
     QLabel* lblRegistro(Ranura r) const { return lblRegistro_[static_cast<int>(r)]; }
@@ -121,6 +130,7 @@ public:
     QComboBox* cbPeriodo() const { return cbPeriodo_; }
     QCheckBox* cbQuitarIncidencias() const { return cbQuitar_; }
     QTableWidget* sgHistorial() const { return sgHistorial_; }
+    GraficaDeBarras* chGrafica() const { return grafica_; }
     QLabel* lblVacaciones() const { return lblVacaciones_; }
     QLabel* lblFestivos() const { return lblFestivos_; }
     QComboBox* cbAnioIncidencias() const { return cbAnioIncidencias_; }
@@ -142,6 +152,8 @@ private:
     void quita(Ranura r);
     int checadaSeleccionada(QDateTime* fecha = nullptr) const;
     void grafica();
+    // The day's rows to print; empty after telling why.
+    std::optional<DatosDeReporte> datosDeImpresion();
 
     ContextoDeVentana& ctx_;
     EmpleadoDeTarjeta empleado_;
@@ -181,12 +193,14 @@ private:
     QLabel* lblRetardo_ = nullptr;
     QLabel* lblMasDeUno_ = nullptr;
     QPushButton* btnSiguiente_ = nullptr;
+    QToolButton* btnImprimir_ = nullptr;
+    ReportePreparado ultimaTarjeta_;
     QComboBox* cbAnio_ = nullptr;
     QComboBox* cbEstadistica_ = nullptr;
     QComboBox* cbPeriodo_ = nullptr;
     QCheckBox* cbQuitar_ = nullptr;
     QTableWidget* sgHistorial_ = nullptr;
-    GraficaDeHistorial* grafica_ = nullptr;
+    GraficaDeBarras* grafica_ = nullptr;
     QLabel* lblVacaciones_ = nullptr;
     QLabel* lblFestivos_ = nullptr;
     QComboBox* cbAnioIncidencias_ = nullptr;

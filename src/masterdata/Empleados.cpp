@@ -7,6 +7,7 @@
 #include "masterdata/RejillaDeCalendario.h"
 #include "masterdata/Seleccion.h"
 #include "reports/Disenador.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "reports/Reportes.h"
 #include "reports/VentanaDeReporte.h"
 #include "reports/VistaPrevia.h"
@@ -60,12 +61,6 @@ const QString kNo = QStringLiteral("No");
 const QString kFiltroJpeg = QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
 // Delphi's day zero: a time of day is stored on it.
 const QDate kDiaCero(1899, 12, 30);
-
-TfrmEmpleados::Disenador& disenador()
-{
-    static TfrmEmpleados::Disenador d;
-    return d;
-}
 
 QLineEdit* edit(QWidget* padre, const QString& nombre, int ancho = 0)
 {
@@ -262,11 +257,6 @@ void TMarcoDeFoto::contextMenuEvent(QContextMenuEvent* e)
 }
 
 // --- TfrmEmpleados: building ----------------------------------------------------
-
-void TfrmEmpleados::fijaDisenador(Disenador d)
-{
-    disenador() = std::move(d);
-}
 
 QString TfrmEmpleados::carpetaTemporal()
 {
@@ -2012,22 +2002,11 @@ void TfrmEmpleados::Disenar()
     } else if (plantilla_.bandas.empty()) {
         plantilla_ = PlantillaHojaDeEmpleado();
     }
-    if (disenador())
-        disenador()(plantilla_, datos);
-    else if (!RegistroDeMensajes::activo())
-        DisenaPlantilla(plantilla_, datos, this);
+    AbreDisenador(plantilla_, datos, this);
     if (Mensaje(TipoMensaje::Confirmacion, kDeseaGuardar, {kSi, kNo}, this) != kSi)
         return;
-    const QString archivo = ArchivoTemporalDeReporte(CarpetaDeReportes(), clavesDeReporte::HojaEmpleado);
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + f.errorString(), {kAceptar}, this);
-        return;
-    }
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(EscribePlantilla(plantilla_));
-    f.close();
-    ActualizaReporte(ctx_.conexion(), ctx_.sesion().NivelUsuario, clavesDeReporte::HojaEmpleado, archivo);
+    GuardaPlantillaDeUsuario(ctx_.conexion(), ctx_.sesion().NivelUsuario, clavesDeReporte::HojaEmpleado, plantilla_,
+                             this);
 }
 
 void TfrmEmpleados::Original()

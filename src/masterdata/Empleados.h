@@ -3,6 +3,7 @@
 #include "db/Consulta.h"
 #include "masterdata/FuenteDeImagen.h"
 #include "masterdata/ReglasDeEmpleado.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "reports/MotorDeReporte.h"
 #include "reports/Plantilla.h"
 #include "ui/ContextoDeVentana.h"
@@ -156,8 +157,8 @@ public:
     const Plantilla& plantilla() const { return plantilla_; }
     const ReportePreparado* ultimaHoja() const { return ultimaHoja_.get(); }
     // Replaces the modal designer (tests).
-    using Disenador = std::function<void(Plantilla&, const DatosDeReporte&)>;
-    static void fijaDisenador(Disenador d);
+    using Disenador = DisenadorDePlantillas;
+    static void fijaDisenador(Disenador d) { fijaDisenadorDePlantillas(std::move(d)); }
 
     bool agregando() const { return agregando_; }
     QTabWidget* paginas() const { return paginas_; }

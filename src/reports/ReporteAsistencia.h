@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ArchivosDeAsistencia.h"
+#include "reports/DatosDeAsistencia.h"
 #include "reports/VentanaDeReporte.h"
 #include "ui/ContextoDeVentana.h"
 
@@ -18,42 +19,6 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
-
-// What the general attendance query filters on.
-struct ParametrosDeAsistencia {
-    QString nombre;                 // name prefix, any case
-    int claveINI = 0, claveFIN = 0;  // both above 0 and in order, or no key filter
-    QDateTime desde, hasta;
-    int estatus = 0;                // 0 "Alta", 1 "Baja Temporal", 2 "Baja"
-    bool incluirDiasVarios = false;  // rest days, holidays and vacations too
-    bool descontarRetardos = false;
-    int departamentoUsuario = 0;    // the user's binding; 0: none
-    int proyectoUsuario = 0;
-    QString orden = QStringLiteral("1,4");  // select-list positions only
-};
-
-struct ConsultaArmada {
-    QString sql;
-    std::vector<std::pair<QString, Valor>> parametros;
-};
-
-// The statement of the general attendance report over V_GENERAL_DE_ASISTENCIA.
-ConsultaArmada ConsultaDeAsistencia(const ParametrosDeAsistencia& p);
-
-// Titles that differ from the dictionary's, by position in the select list.
-const std::vector<std::pair<int, QString>>& TitulosDeAsistencia();
-
-// Columns of the grid that share a name with another: the view's minutes
-// between punches (first `MinutosTrabajados`) and the computed one.
-inline constexpr int kColumnaMinutosEntreChecadas = 22;
-inline constexpr int kColumnaMinutosTrabajados = 26;
-
-// The overtime layout's data: one row per employee and date (rows in the
-// report's order, an employee's rows of a date together), with the name, the
-// key, the date, the minutes between punches added up ("MinutosTrabajados")
-// and the overtime minutes of the day's own rows ("TiempoExtraContinuo") and
-// of its discontinuous overtime rows, day type 100 ("TiempoExtraDiscontinuo").
-DatosDeReporte AcumulaTiempoExtra(const DatosDeReporte& d);
 
 // "Reporte Asistencia": one row per employee and attendance day, four
 // printed layouts and the payroll files.
@@ -111,10 +76,6 @@ public:
     // Report rows as the special files read them, filtered as the grid shows.
     std::vector<RenglonAsistencia> renglones() const;
 
-    static Plantilla PlantillaNormal();
-    static Plantilla PlantillaTarjetas(bool conFoto);
-    static Plantilla PlantillaTiempoExtra();
-    static Plantilla PlantillaCorvena();
 
 protected:
     Plantilla plantillaIncorporada() const override;

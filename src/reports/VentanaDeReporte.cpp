@@ -20,16 +20,6 @@
 
 
 namespace {
-TVentanaDeReporte::Disenador& disenador()
-{
-    static TVentanaDeReporte::Disenador d;
-    return d;
-}
-} // namespace
-
-void TVentanaDeReporte::fijaDisenador(Disenador d) { disenador() = std::move(d); }
-
-namespace {
 TVentanaDeReporte::DialogoDeOrden& ordenRegistrado()
 {
     static TVentanaDeReporte::DialogoDeOrden d;
@@ -174,24 +164,11 @@ void TVentanaDeReporte::Disenar()
     if (plantilla_.bandas.empty())
         plantilla_ = plantillaIncorporada();
     cargaGuardada();
-    const DatosDeReporte datos = datosDeImpresion();
-    if (disenador())
-        disenador()(plantilla_, datos);
-    else if (!RegistroDeMensajes::activo())  // tests never wait on the modal designer
-        DisenaPlantilla(plantilla_, datos, this);
+    AbreDisenador(plantilla_, datosDeImpresion(), this);
     if (Mensaje(TipoMensaje::Confirmacion, kDeseaGuardar, {QStringLiteral("Si"), QStringLiteral("No")}, this) !=
         QStringLiteral("Si"))
         return;
-    const QString archivo = ArchivoTemporalDeReporte(CarpetaDeReportes(), clave_);
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + f.errorString(), {QStringLiteral("Aceptar")}, this);
-        return;
-    }
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(EscribePlantilla(plantilla_));
-    f.close();
-    ActualizaReporte(cx_, nivel_, clave_, archivo);
+    GuardaPlantillaDeUsuario(cx_, nivel_, clave_, plantilla_, this);
 }
 
 void TVentanaDeReporte::Original()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Valor.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "reports/MotorDeReporte.h"
 #include "reports/Plantilla.h"
 
@@ -58,8 +59,8 @@ public:
     void usaDiccionario(const TVMDiccionario* d) { diccionario_ = d; }
 
     // Replaces the modal designer (tests): edits the template, returns when closed.
-    using Disenador = std::function<void(Plantilla&, const DatosDeReporte&)>;
-    static void fijaDisenador(Disenador d);
+    using Disenador = DisenadorDePlantillas;
+    static void fijaDisenador(Disenador d) { fijaDisenadorDePlantillas(std::move(d)); }
 
     // The sort and column dialogs live with the selection dialogs; their
     // folder hands them in. The sort dialog gives an order clause made of
@@ -100,6 +101,3 @@ private:
     QAction* mnuArchivo_;
 };
 
-inline const QString kDeseaGuardar = QStringLiteral("¿Desea guardar los cambios?");
-inline const QString kPlantillaNoValida =
-    QStringLiteral("La plantilla guardada de este reporte no es válida; se usará la plantilla original.");

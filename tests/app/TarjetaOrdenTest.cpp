@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 using namespace fixtura;
 
 namespace {
@@ -114,6 +118,31 @@ TEST_F(TarjetaOrden, DerechosYAlcanceDelUsuario)
     EXPECT_TRUE(otro.salida.isEmpty());
 }
 
+TEST_F(TarjetaOrden, PdfDeLaTarjetaImpresa)
+{
+    QTemporaryDir carpeta;
+    for (const bool sinFoto : {false, true}) {
+        const QString pdf = carpeta.filePath(sinFoto ? QStringLiteral("sin.pdf") : QStringLiteral("con.pdf"));
+        QStringList args{"tarjeta", ruta, "123", "2024-03-01", "--pdf", pdf};
+        if (sinFoto)
+            args << QStringLiteral("--sin-foto");
+        const ResultadoDeOrden r = corre(args);
+        ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+        EXPECT_TRUE(r.salida.endsWith(QStringLiteral("Archivo: ") + pdf + u'\n')) << r.salida.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished());
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* esperado : {"Tarjeta de Asistencia", "Empleado: 123", "01/03/2024", "07:50", "17:20",
+                                     "Firma del empleado"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    }
+    // A day without a row writes nothing.
+    const QString nada = carpeta.filePath(QStringLiteral("nada.pdf"));
+    EXPECT_EQ(corre({"tarjeta", ruta, "123", "2025-03-01", "--pdf", nada}).codigo, 1);
+    EXPECT_FALSE(QFileInfo::exists(nada));
+}
+
 TEST_F(TarjetaOrden, UsoIncorrectoYDatosQueNoHay)
 {
     const struct {
@@ -131,6 +160,7 @@ TEST_F(TarjetaOrden, UsoIncorrectoYDatosQueNoHay)
          QStringLiteral("Clave de incidencia inválida: «-1»")},
         {{"tarjeta", ruta, "123", "2024-03-01", "--tiempo-extra"}, 2, QStringLiteral("Falta el valor de --tiempo-extra")},
         {{"tarjeta", ruta, "123", "2024-03-01", "--rol", "x"}, 2, QStringLiteral("Opción desconocida: --rol")},
+        {{"tarjeta", ruta, "123", "2024-03-01", "--sin-foto"}, 2, QStringLiteral("--sin-foto sólo sirve con --pdf")},
         {{"tarjeta", ruta, "999", "2024-03-01"}, 1, QStringLiteral("La clave de Empleado 999 no ha sido registrada")},
         {{"tarjeta", ruta, "123", "2025-03-01"}, 1, QStringLiteral("¡No hay registro de asistencia!")},
         {{"tarjeta", basesDePrueba::carpeta() + QStringLiteral("/no-hay.fdb"), "123", "2024-03-01"}, 1,

@@ -11,7 +11,10 @@
 #include "masterdata/Catalogos.h"
 #include "support/BaseDePrueba.h"
 #include "support/ContextoDePrueba.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "ui/DialogoArchivo.h"
+#include "ui/Formatos.h"
+#include "ui/GraficaDeBarras.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
 
@@ -21,6 +24,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -304,6 +309,7 @@ TEST_F(Tarjeta, GuardarConservaElTiempoExtraAutorizado)
     w->seHorasExtra()->setValue(1);
     w->seMinutosExtra()->setValue(30);
     w->mComentarios()->setPlainText(QStringLiteral("Autorizado por gerencia"));
+    ctx->sesion().BitacoraActiva = true;
     w->Guardar();
     EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
     const Fila f = fila();
@@ -312,8 +318,10 @@ TEST_F(Tarjeta, GuardarConservaElTiempoExtraAutorizado)
     EXPECT_EQ(f["RetardoEntrada"].toInt(), -10);
     w->Guardar();
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Comentarios Where ClaveEmpleado = 123")), 1);
+    // Each save leaves its line in the activity log.
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Bitacora Where Referencia = :R"),
-                     {{"R", QStringLiteral("Tarjeta de Asistencia. Modificó: 123")}}) >= 0, true);
+                     {{"R", QStringLiteral("Tarjeta de Asistencia. Modificó: 123")}}),
+              2);
 }
 
 TEST_F(Tarjeta, GuardarSinEntradaNoInventaRetardo)
@@ -399,6 +407,96 @@ TEST_F(Tarjeta, HistorialConHoyFijo)
     w->btnEstadisticaClick();
     EXPECT_EQ(w->sgHistorial()->item(54, 3)->text(), QStringLiteral("1"));
     EXPECT_EQ(w->lblVacaciones()->text(), QStringLiteral("0"));
+}
+
+TEST_F(Tarjeta, HistorialDeHorasEnDecimalYGrafica)
+{
+    // Monday 26 February worked 07:50 to 17:20: 9 h 30 min between punches.
+    checa(cx, 123, en(kLunes, 7, 50));
+    checa(cx, 123, en(kLunes, 17, 20));
+    carga();
+    w->cbAnio()->setCurrentIndex(w->cbAnio()->findData(2024));
+    w->cbEstadistica()->setCurrentIndex(2);  // hours worked
+    w->cbPeriodo()->setCurrentIndex(0);       // by month
+    w->btnEstadisticaClick();
+    ASSERT_EQ(w->sgHistorial()->rowCount(), 13);
+    const QString horas = w->sgHistorial()->item(1, 1)->text();
+    const QString decimal = w->sgHistorial()->item(1, 2)->text();
+    ASSERT_TRUE(horas.contains(u':')) << horas.toStdString();
+    const int minutos = horas.section(u':', 0, 0).toInt() * 60 + horas.section(u':', 1, 1).toInt();
+    EXPECT_GT(minutos, 0);
+    EXPECT_EQ(decimal, formatoNumero(minutos / 60.0, 2));
+    EXPECT_TRUE(w->sgHistorial()->item(1, 2)->textAlignment() & Qt::AlignRight);
+    // One bar per month, the total row not charted.
+    ASSERT_EQ(w->chGrafica()->etiquetas().size(), 12);
+    EXPECT_EQ(w->chGrafica()->etiquetas().value(1), QStringLiteral("Feb"));
+    EXPECT_DOUBLE_EQ(w->chGrafica()->valores()[1], minutos);
+}
+
+TEST_F(Tarjeta, ImprimeElDiaConYSinFoto)
+{
+    fijaDisenadorDePlantillas({});
+    w->ImprimirTarjeta(false);
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Seleccione un Empleado"));
+    checa(cx, 123, en(kViernes, 7, 50));
+    checa(cx, 123, en(kViernes, 17, 20));
+    carga();
+    w->ImprimirTarjeta(false);
+    ASSERT_EQ(w->ultimaTarjeta().totalDePaginas(), 1);
+    QStringList t = w->ultimaTarjeta().textos(0);
+    for (const char* esperado : {"Tarjeta de Asistencia", "Chelvo 2.5.60", "Empleado: 123 Ana López Ruiz",
+                                 "01/03/2024", "07:50", "17:20", "Firma del empleado"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << " | " << t.join(u'|').toStdString();
+    w->ImprimirTarjeta(true);
+    ASSERT_EQ(w->ultimaTarjeta().totalDePaginas(), 1);
+    EXPECT_TRUE(w->ultimaTarjeta().textos(0).contains(QStringLiteral("Firma del empleado")));
+
+    // A day outside the employee's calendar has nothing to print.
+    w->muestraDia(123, QDate(2023, 6, 1));
+    mensajes.limpia();
+    w->ImprimirTarjeta(false);
+    EXPECT_EQ(mensajes.ultimo().texto, kSinRegistroDeAsistencia);
+}
+
+TEST_F(Tarjeta, DisenoGuardadoYOriginalSoloParaAdministradores)
+{
+    checa(cx, 123, en(kViernes, 7, 50));
+    carga();
+    fijaDisenadorDePlantillas([](Plantilla& p, const DatosDeReporte&) {
+        p.banda(TipoBanda::EncabezadoDePagina)->objetos[0].texto = QStringLiteral("Mi tarjeta");
+    });
+    w->DisenarTarjeta(false);
+    EXPECT_EQ(mensajes.ultimo().texto, kDeseaGuardar);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Reportes Where ClaveReporte = -6")), 1);
+    w->ImprimirTarjeta(false);
+    EXPECT_EQ(w->ultimaTarjeta().textos(0).value(0), QStringLiteral("Mi tarjeta"));
+    // The template with photo is another key, still the built-in one.
+    w->ImprimirTarjeta(true);
+    EXPECT_EQ(w->ultimaTarjeta().textos(0).value(0), QStringLiteral("Tarjeta de Asistencia"));
+    w->OriginalTarjeta(false);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Reportes Where ClaveReporte = -6")), 0);
+    w->ImprimirTarjeta(false);
+    EXPECT_EQ(w->ultimaTarjeta().textos(0).value(0), QStringLiteral("Tarjeta de Asistencia"));
+
+    // Stored again; another user prints it, but neither designs nor restores.
+    w->DisenarTarjeta(false);
+    abre(QString(80, u'F'));
+    carga();
+    const QList<QAction*> entradas = w->btnImprimir()->menu()->actions();
+    ASSERT_EQ(entradas.size(), 2);
+    for (QAction* a : entradas) {
+        const QList<QAction*> sub = a->menu()->actions();
+        ASSERT_EQ(sub.size(), 3);
+        EXPECT_TRUE(sub[0]->isEnabled());
+        EXPECT_FALSE(sub[1]->isEnabled());
+        EXPECT_FALSE(sub[2]->isEnabled());
+    }
+    w->DisenarTarjeta(false);
+    w->OriginalTarjeta(false);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Reportes Where ClaveReporte = -6")), 1);
+    w->ImprimirTarjeta(false);
+    EXPECT_EQ(w->ultimaTarjeta().textos(0).value(0), QStringLiteral("Mi tarjeta"));
+    fijaDisenadorDePlantillas({});
 }
 
 TEST_F(Tarjeta, BusquedasYAlcanceDelUsuario)
