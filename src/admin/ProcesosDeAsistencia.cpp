@@ -363,7 +363,7 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
         err << kSinAcceso << "\n";
         return 1;
     }
-    if (p.desde > p.hasta) {
+    if (p.tipo != TipoDeReproceso::Incidencias && p.desde > p.hasta) {
         err << kVerifiqueFechas << "\n";
         return 1;
     }

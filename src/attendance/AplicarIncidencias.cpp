@@ -567,7 +567,7 @@ void TfrmAplicarIncidencias::corre(bool suprimir)
     };
     const QDateTime ahora = ctx_.FechaServidor();
     proceso_ = suprimir ? SuprimeIncidencia(ctx_, p, ahora, linea, this) : AplicaIncidencia(ctx_, p, ahora, linea, this);
-    if (proceso_.iniciado && !p.porGrupo && lstIncidencias_->consulta())
+    if (proceso_.iniciado && !p.porGrupo)
         btnBuscarIncidenciasClick();
     if (proceso_.conRechazos)
         tabs_->setCurrentIndex(kTabResultados);

@@ -210,12 +210,13 @@ void TfrmGenerarCalendarios::btnGuardarClick()
         Mensaje(TipoMensaje::Informacion, kSeleccioneGrupo, {kAceptar}, this);
         return;
     }
-    if (dtDel_->date() > dtAl_->date()) {
+    // Others than SYSDBA only ever have this choice, and are always asked.
+    const TipoDeReproceso t = ctx_.sesion().esSysdba() ? tipo() : TipoDeReproceso::ChecadasRecalculando;
+    // The incident repair does not use the period it hides.
+    if (t != TipoDeReproceso::Incidencias && dtDel_->date() > dtAl_->date()) {
         Mensaje(TipoMensaje::Informacion, kVerifiqueFechas, {kAceptar}, this);
         return;
     }
-    // Others than SYSDBA only ever have this choice, and are always asked.
-    const TipoDeReproceso t = ctx_.sesion().esSysdba() ? tipo() : TipoDeReproceso::ChecadasRecalculando;
     if (t == TipoDeReproceso::ChecadasRecalculando
         && Mensaje(TipoMensaje::Confirmacion, kTituloCuidado + QStringLiteral("\r\r") + kAvisoIrreversible,
                    {QStringLiteral("Si"), QStringLiteral("No")}, this) != QStringLiteral("Si"))

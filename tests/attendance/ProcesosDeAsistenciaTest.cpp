@@ -179,6 +179,16 @@ TEST_F(Procesos, PermisosYDatosDeNomina)
     f = una(cx, sql);
     EXPECT_DOUBLE_EQ(f[0].toDouble(), 60.1235);
     EXPECT_EQ(f[3].toString(), QStringLiteral("AB123"));
+    // Slot 2 asked on a day whose slot 1 is free: the engine uses slot 1
+    // and the details still reach the register row.
+    p.empleados = {3};
+    p.segunda = true;
+    p.nomina = DatosDeNomina{};
+    p.nomina->porCienFalta = 25;
+    AplicaIncidencia(*ctx, p, ahora);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Num From Incidencias Where ClaveEmpleado = 3")), 1);
+    EXPECT_DOUBLE_EQ(una(cx, QStringLiteral("Select PorCienFalta From Incidencias Where ClaveEmpleado = 3"))[0].toDouble(),
+                     25.0);
 }
 
 TEST_F(Procesos, ObservacionesDelAnio)
