@@ -7,6 +7,7 @@
 #include "admin/Ficha.h"
 #include "admin/ReporteGeneral.h"
 #include "admin/Nomina.h"
+#include "admin/ProcesosDeAsistencia.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -71,6 +72,12 @@ const char* const kAyuda =
     "  nomina (contpaqi|nomipaq) RUTA --desde F --hasta F --salida ARCHIVO\n"
     "                   archivo de movimientos o de vacaciones para la nómina;\n"
     "                   con --importar, empleados y catálogos de la nómina\n"
+    "  aplicar-incidencia RUTA --incidencia N --del F --al F (--empleado N | --grupo)\n"
+    "                   aplica o suprime una incidencia en un periodo\n"
+    "  reprocesar RUTA --desde F --hasta F [--empleado N] [--tipo T]\n"
+    "                   reprocesa checadas, tiempo extra, retardos o incidencias\n"
+    "  asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"]\n"
+    "                   cuentas de la asistencia del día\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -647,6 +654,12 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return tarjeta(resto, out, err);
     if (orden == u"nomina")
         return nomina(resto, out, err);
+    if (orden == u"aplicar-incidencia")
+        return aplicarIncidencia(resto, out, err);
+    if (orden == u"reprocesar")
+        return reprocesar(resto, out, err);
+    if (orden == u"asistencia-del-dia")
+        return asistenciaDelDia(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -1,0 +1,194 @@
+// chelvo-admin aplicar-incidencia, reprocesar and asistencia-del-dia: the
+// windows' runs without a screen, by the login's own session.
+
+#include "admin/Orden.h"
+#include "engine/Fixtura.h"
+#include "schema/Permisos.h"
+#include "support/AsistenciaDePrueba.h"
+#include "support/BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+using namespace fixtura;
+
+namespace {
+
+const QDate kLunes(2024, 2, 26);
+const QDate kViernes(2024, 3, 1);
+
+class ProcesosOrden : public PruebaConEmpresa {
+protected:
+    void SetUp() override
+    {
+        PruebaConEmpresa::SetUp();
+        calendario(cx, 1);
+        for (int clave : {1, 2, 3}) {
+            empleado(cx, {.clave = clave, .puntero = kLunes, .departamento = clave});
+            initDia(cx, clave, 30);
+        }
+        ejecuta(cx, QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, "
+                                   "DescripcionCorta, Sancion, AfectarDia, MaxSemanal) "
+                                   "Values (5, 'Falta justificada', 'FJ', 0, 1, 3)"));
+        ejecuta(cx, QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, "
+                                   "DescripcionCorta, Sancion, AfectarDia, EntrarTarde) "
+                                   "Values (6, 'Permiso de llegar tarde', 'PLT', 0, 0, 1)"));
+        cx.cierra();
+    }
+
+    // A normal user with every right but `derecho` on option `opcion`, and
+    // the grants the users window gives.
+    void usuario(const QString& login, int opcion, QChar derecho, int departamento)
+    {
+        Conexion c = Conexion::abre(basesDePrueba::embebida(ruta));
+        QString accesos(80, u'F');
+        accesos[opcion - 1] = derecho;
+        ejecuta(c, QStringLiteral("Grant Normal To ") + login);
+        for (const Concesion& k : concesionesDeUsuario(0))
+            ejecuta(c, sqlConcesion(k, login, false));
+        ejecuta(c, QStringLiteral("Insert Into Usuarios (Login, Nivel, Accesos, ClaveDepartamento) "
+                                  "Values (:Login, 0, :Accesos, :Depto)"),
+                {{"Login", login}, {"Accesos", accesos}, {"Depto", departamento}});
+    }
+    Conexion abre() { return Conexion::abre(basesDePrueba::embebida(ruta)); }
+};
+
+QStringList lineas(const QString& texto)
+{
+    return texto.split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(ProcesosOrden, AplicarIncidenciaComoLaVentana)
+{
+    const ResultadoDeOrden r = corre({"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al",
+                                      "2024-03-01", "--empleado", "1"});
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    const QStringList l = lineas(r.salida);
+    EXPECT_EQ(l.value(0), QStringLiteral("Restultados del proceso:"));
+    EXPECT_TRUE(l.value(1).startsWith(QStringLiteral("Fecha y Hora: ")));
+    EXPECT_EQ(l.filter(QStringLiteral("Procesada = > ")).size(), 3);
+    EXPECT_EQ(l.filter(QStringLiteral("¡La regla semanal no permite aplicar esta incidencia!")).size(), 2);
+    EXPECT_EQ(l.value(2), QStringLiteral("Procesada = > Empleado: 1 Fecha: 26/02/24 Incidencia: 5"));
+
+    // A group of keys 2 to 3 whose names start with "ana": every date.
+    const ResultadoDeOrden g = corre({"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al",
+                                      "2024-03-01", "--grupo", "--nombre", "ana", "--claves", "2-3"});
+    ASSERT_EQ(g.codigo, 0) << g.errores.toStdString();
+    EXPECT_EQ(lineas(g.salida).filter(QStringLiteral("Procesada = > ")).size(), 10);
+    const ResultadoDeOrden otra = corre({"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26",
+                                         "--al", "2024-02-26", "--grupo", "--claves", "2-2"});
+    EXPECT_EQ(otra.codigo, 0);
+    EXPECT_EQ(lineas(otra.salida).value(2),
+              QStringLiteral("No se proceso debido a que ya hay una incidencia igual = > Empleado: 2 Fecha: 26/02/24 "
+                             "Incidencia: 5"));
+
+    const ResultadoDeOrden quita = corre({"aplicar-incidencia", ruta, "--incidencia", "6", "--del", "2024-02-26",
+                                          "--al", "2024-02-26", "--empleado", "2", "--suprimir"});
+    EXPECT_EQ(lineas(quita.salida).value(2),
+              QStringLiteral("No esta registrada = > Empleado: 2 Fecha: 26/02/24 Incidencia: 6"));
+
+    ASSERT_EQ(corre({"aplicar-incidencia", ruta, "--incidencia", "6", "--del", "2024-02-27", "--al", "2024-02-27",
+                     "--empleado", "2", "--llegar-tarde", "1:30", "--folio", "F-9"})
+                  .codigo,
+              0);
+    Conexion c = abre();
+    EXPECT_EQ(dia(c, 2, QDate(2024, 2, 27))["MinutosEntrarTarde"].toInt(), 90);
+    EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Incidencias Where Folio = 'F-9'")), 1);
+    EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Incidencias Where ClaveIncidencia = 5")), 13);
+}
+
+TEST_F(ProcesosOrden, UsoIncorrectoYDerechos)
+{
+    const QStringList malas[] = {
+        {"aplicar-incidencia", ruta, "--del", "2024-02-26", "--al", "2024-02-26", "--empleado", "1"},
+        {"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al", "2024-02-26"},
+        {"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-27", "--al", "2024-02-26", "--empleado", "1"},
+        {"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "26/02/2024", "--al", "2024-02-26", "--grupo"},
+        {"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al", "2024-02-26", "--grupo",
+         "--claves", "9-2"},
+        {"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al", "2024-02-26", "--empleado",
+         "1", "--llegar-tarde", "90"},
+        {"reprocesar", ruta, "--desde", "2024-02-26"},
+        {"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01", "--tipo", "todo"},
+        {"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01", "--dia", "8"},
+        {"asistencia-del-dia", ruta, "--ahora", "2024-02-26"},
+        {"asistencia-del-dia"},
+    };
+    for (const QStringList& m : malas) {
+        const ResultadoDeOrden r = corre(m);
+        EXPECT_EQ(r.codigo, 2) << m.join(u' ').toStdString();
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("Uso: chelvo-admin"))) << m.join(u' ').toStdString();
+    }
+    const ResultadoDeOrden desconocida = corre({"aplicar-incidencia", ruta, "--incidencia", "77", "--del",
+                                                "2024-02-26", "--al", "2024-02-26", "--empleado", "1"});
+    EXPECT_EQ(desconocida.codigo, 1);
+    EXPECT_EQ(desconocida.errores, QStringLiteral("La clave de la Incidencia 77 no ha sido registrada\n"
+                                                  "Esta clave no ha sido registrada\n"));
+
+    // Applying needs Guardar; removing, Suprimir.
+    usuario(QStringLiteral("SINGUARDAR"), 6, u'D', 0);
+    const ResultadoDeOrden sin = corre({"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26", "--al",
+                                        "2024-02-26", "--empleado", "1", "--usuario", "singuardar"});
+    EXPECT_EQ(sin.codigo, 1);
+    EXPECT_EQ(sin.errores, QStringLiteral("Usted no tiene derechos para esta opción\n"));
+    const ResultadoDeOrden quita = corre({"aplicar-incidencia", ruta, "--incidencia", "5", "--del", "2024-02-26",
+                                          "--al", "2024-02-26", "--empleado", "1", "--suprimir", "--usuario",
+                                          "singuardar"});
+    EXPECT_EQ(quita.codigo, 0) << quita.errores.toStdString() << quita.salida.toStdString();
+
+    // Another user than SYSDBA only regenerates, and only his department.
+    usuario(QStringLiteral("DEPTO"), 54, u'F', 2);
+    const ResultadoDeOrden tipo = corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01",
+                                         "--tipo", "retardos", "--usuario", "depto"});
+    EXPECT_EQ(tipo.codigo, 1);
+    EXPECT_EQ(tipo.errores, QStringLiteral("Usted no tiene derechos para esta opción\n"));
+    const ResultadoDeOrden suyo =
+        corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01", "--usuario", "depto"});
+    ASSERT_EQ(suyo.codigo, 0) << suyo.errores.toStdString();
+    EXPECT_EQ(lineas(suyo.salida), (QStringList{QStringLiteral("Empleado 2: 0 registros, 5 días generados"),
+                                                QStringLiteral("Fin")}));
+    const ResultadoDeOrden ajeno = corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01",
+                                          "--empleado", "1", "--usuario", "depto"});
+    EXPECT_EQ(ajeno.codigo, 1);
+    EXPECT_EQ(ajeno.errores, QStringLiteral("¡Usted no tiene acceso a los datos de este empleado!\n"));
+}
+
+TEST_F(ProcesosOrden, ReprocesarATodosEnOrdenDeClave)
+{
+    {
+        Conexion c = abre();
+        checa(c, 2, instante(kLunes, QTime(8, 30)));
+        ejecuta(c, QStringLiteral("Update CalendarioDetalle Set Entrada = '09:00:00' Where ClaveCalendario = 1"));
+    }
+    const ResultadoDeOrden r = corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01"});
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(lineas(r.salida), (QStringList{QStringLiteral("Empleado 1: 0 registros, 5 días generados"),
+                                             QStringLiteral("Empleado 2: 1 registros, 5 días generados"),
+                                             QStringLiteral("Empleado 3: 0 registros, 5 días generados"),
+                                             QStringLiteral("Fin")}));
+    Conexion c = abre();
+    EXPECT_EQ(dia(c, 2, kLunes)["RetardoEntrada"].toInt(), -30);
+
+    const ResultadoDeOrden t = corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01",
+                                      "--empleado", "3", "--tipo", "tiempo-extra"});
+    EXPECT_EQ(lineas(t.salida), (QStringList{QStringLiteral("Empleado 3: 5 registros"), QStringLiteral("Fin")}));
+    const ResultadoDeOrden fechas = corre({"reprocesar", ruta, "--desde", "2024-03-01", "--hasta", "2024-02-26"});
+    EXPECT_EQ(fechas.codigo, 1);
+    EXPECT_EQ(fechas.errores, QStringLiteral("Verifique en el rango de fechas\n"));
+}
+
+TEST_F(ProcesosOrden, AsistenciaDelDiaConOtraHora)
+{
+    {
+        Conexion c = abre();
+        ejecuta(c, QStringLiteral("Delete From Asistencia"));
+        diaDePrueba(c, 1, 1, 8, 1, false, false, 0);
+        diaDePrueba(c, 2, 2, 8, 1, true, false, 0);
+    }
+    const ResultadoDeOrden r = corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 09:05:00"});
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(r.salida, QStringLiteral("Por asistir: 2\nYa llegaron: 1\nNo han llegado: 1\nYa no llegaron: 1\n"));
+    const ResultadoDeOrden antes = corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 08:59:00"});
+    EXPECT_TRUE(antes.salida.endsWith(QStringLiteral("Ya no llegaron: 0\n")));
+}
+
+} // namespace
