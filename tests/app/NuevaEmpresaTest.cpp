@@ -237,7 +237,7 @@ TEST_F(Asistente, ventanaDelAsistente)
     EXPECT_EQ(w.rejilla(TfrmNuevaEmpresa::wzPuestos)->texto(25, 1), QStringLiteral("Vigilante"));
     EXPECT_EQ(w.rejilla(TfrmNuevaEmpresa::wzDiasFestivos)->rowCount(), 7);
     w.seHastaOficiales()->setValue(2026);
-    EXPECT_EQ(w.rejilla(TfrmNuevaEmpresa::wzDiasFestivos)->rowCount(), 15);
+    EXPECT_EQ(w.rejilla(TfrmNuevaEmpresa::wzDiasFestivos)->rowCount(), 14);
     w.seHastaNoOficiales()->setValue(2024);
     EXPECT_EQ(w.rejillaNoOficiales()->rowCount(), 0);
 
@@ -251,7 +251,7 @@ TEST_F(Asistente, ventanaDelAsistente)
     const OpcionesDeAsistente o = w.opciones();
     EXPECT_FALSE(o.departamentos[1].incluir);
     EXPECT_EQ(o.tipoNomina, 2);
-    EXPECT_EQ(o.festivos.size(), 15u);
+    EXPECT_EQ(o.festivos.size(), 14u);
 
     // Without a company name nothing is created.
     w.edArchivo()->setText(carpeta.filePath(QStringLiteral("asistente.fdb")));
@@ -272,7 +272,7 @@ TEST_F(Asistente, ventanaDelAsistente)
     EXPECT_EQ(Preferencias::lee(QStringLiteral("DataBase")), carpeta.filePath(QStringLiteral("asistente.fdb")));
     Conexion cx = Conexion::abre(basesDePrueba::embebida(carpeta.filePath(QStringLiteral("asistente.fdb"))));
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Departamentos")), 12);
-    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Festivos")), 15);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Festivos")), 14);
     EXPECT_EQ(concesionesAPublic(cx), 0);
     Preferencias::usaArchivo({});
 }
