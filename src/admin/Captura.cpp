@@ -2,6 +2,7 @@
 
 #include "admin/Ordenes.h"
 #include "app/Main.h"
+#include "app/NuevaEmpresa.h"
 #include "app/Opciones.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -32,9 +34,15 @@ const QString kAyudaCaptura = QString::fromUtf8(
     "  --clave K    muestra el registro de clave K (AAAA-MM-DD si es una fecha)\n"
     "  --pestana N  muestra la pestaña N (1 la primera) de una ventana con pestañas\n"
     "\n"
+    "Con OPCION «asistente» muestra el asistente de empresa nueva, sin entrar a\n"
+    "ninguna empresa (RUTA no se usa); --pestana N es su página N.\n"
+    "\n"
     "La contraseña de SYSDBA, si la hay, se toma de la variable CHELVO_CLAVE.\n"
     "Termina con 0 si guardó la imagen, 1 si no pudo abrir la base de datos o\n"
     "guardar el archivo y 2 si la orden está mal escrita.\n");
+
+// The new-company wizard has no option number of its own.
+constexpr int kOpcionAsistente = -1;
 
 struct Peticion {
     QString ruta;
@@ -90,6 +98,10 @@ QString lee(const QStringList& args, Peticion& p, bool& ayuda)
         return QStringLiteral("Sobra el argumento «%1»").arg(posicionales[3]);
     p.ruta = posicionales[0];
     p.archivo = posicionales[2];
+    if (posicionales[1] == u"asistente") {
+        p.opcion = kOpcionAsistente;
+        return {};
+    }
     bool ok = false;
     p.opcion = posicionales[1].toInt(&ok);
     if (!ok || !opcion(p.opcion))
@@ -125,6 +137,25 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
 
     RegistroDeMensajes mensajes;
     mensajes.respondeConElUltimo(true);
+    if (p.opcion == kOpcionAsistente) {
+        // Its proposed data folder goes to a scratch folder, not the program's.
+        QTemporaryDir carpeta;
+        TfrmNuevaEmpresa asistente(carpeta.path(), QDate::currentDate());
+        asistente.setMinimumSize(1, 1);
+        asistente.resize(p.ancho, p.alto);
+        asistente.show();
+        for (int i = 1; i < p.pestana && asistente.currentId() < TfrmNuevaEmpresa::wzArchivoDeDatos; ++i)
+            asistente.next();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const bool guardada = asistente.grab().save(p.archivo, "PNG");
+        imprimeMensajes(mensajes, out);
+        if (!guardada) {
+            err << "No se pudo guardar la imagen " << p.archivo << "\n";
+            return 1;
+        }
+        return 0;
+    }
     TMainForm main;
     main.resize(p.ancho, p.alto);
     main.ActivarUsuario();

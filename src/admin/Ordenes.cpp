@@ -8,6 +8,7 @@
 #include "admin/ReporteGeneral.h"
 #include "admin/Nomina.h"
 #include "admin/ProcesosDeAsistencia.h"
+#include "admin/Asistente.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -22,6 +23,7 @@
 #include "platform/Preferencias.h"
 #include "platform/Rutas.h"
 #include "platform/Version.h"
+#include "schema/ClavesDeUsuario.h"
 #include "schema/Creacion.h"
 #include "schema/Demo.h"
 #include "schema/Estadisticas.h"
@@ -78,6 +80,8 @@ const char* const kAyuda =
     "                   reprocesa checadas, tiempo extra, retardos o incidencias\n"
     "  asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"]\n"
     "                   cuentas de la asistencia del día\n"
+    "  usuario RUTA --login L --nivel N\n"
+    "                   agrega, modifica o suprime un usuario del programa\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
     "  version          muestra la versión del programa\n"
@@ -111,7 +115,8 @@ const QString kAyudaCrear = QString::fromUtf8(
     "                      S.A. de C.V.\", RFC MFJ920315AB1 y tipo de nómina 2; genera\n"
     "                      los días de asistencia desde el inicio del mes pasado y\n"
     "                      registra por el motor las checadas, incidencias y bitácora\n"
-    "                      de ese mes y del actual hasta ayer\n");
+    "                      de ese mes y del actual hasta ayer\n"
+    "  --asistente         como el asistente de empresa nueva (ver crear --asistente --help)\n");
 
 const QString kAyudaChecar = QString::fromUtf8(
     "Uso: chelvo-admin checar RUTA EMPLEADO \"AAAA-MM-DD HH:MM:SS\" [opciones]\n"
@@ -292,6 +297,8 @@ bool agregaALaLista(const QString& razonSocial, const QString& servidor, const Q
 
 int crear(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.contains(QStringLiteral("--asistente")))
+        return crearConAsistente(args, out, err);
     // --demo and --listar are the options without a value.
     QStringList resto = args;
     const bool demo = resto.removeAll(QStringLiteral("--demo")) > 0;
@@ -336,6 +343,14 @@ int crear(const QStringList& args, QTextStream& out, QTextStream& err)
             generaDiasDemo(cx, hoy);
             avance(QStringLiteral("Checadas e incidencias de demostración"));
             registraHistoriaDemo(cx, hoy);
+        };
+    }
+    if (conexionDe(a).servidor.trimmed().isEmpty() && !conexionDe(a).clave.isEmpty()) {
+        // Embedded, the program itself checks the password given here.
+        despues = [anterior = despues, clave = conexionDe(a).clave](const Conexion& cx) {
+            if (anterior)
+                anterior(cx);
+            guardaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), clave);
         };
     }
     try {
@@ -660,6 +675,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reprocesar(resto, out, err);
     if (orden == u"asistencia-del-dia")
         return asistenciaDelDia(resto, out, err);
+    if (orden == u"usuario")
+        return usuario(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -29,3 +29,62 @@ QString AccesosNormal();
 // The string the rights editor stores: 80 "0" with each entry's digit at its position.
 QString AccesosDeTabla(const TablaDeAccesos& tabla);
 
+
+// ---------------------------------------------------------------- window
+
+#include "ui/ContextoDeVentana.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QAction;
+class TRejillaEditable;
+
+inline const QString kSeleccioneUsuarioValido = QStringLiteral("Seleccione un usuario del sistema válido");
+inline const QString kDerechosActualizados = QStringLiteral("Los derechos del usuario han sido actualizados");
+
+// "Accesos": the rights string of one user, edited in a grid of options.
+class TfrmAccesos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmAccesos(ContextoDeVentana& ctx, QWidget* padre = nullptr);
+
+    enum Columna { ColPosicion, ColOpcion, ColAcceso, ColAnadir, ColModificar, ColSuprimir };
+
+    bool TraeUsuario(const QString& login);
+    // Double click on a cell: toggles it and keeps the row coherent.
+    void cambiaCelda(int fila, int columna);
+    void Nuevo();
+    void Guardar();
+    void ponModificar(bool activo);
+    bool modificando() const { return modificar_; }
+    // The string the grid stands for now.
+    QString accesosDeRejilla() const;
+
+    TRejillaEditable* rejilla() const { return rejilla_; }
+    QLineEdit* edLogin() const { return login_; }
+    QLabel* lblNombre() const { return nombre_; }
+    QLabel* lblNivel() const { return nivel_; }
+    QAction* accionGuardar() const { return accionGuardar_; }
+    // The row of an entry of the rights table; -1 when none.
+    int filaDePosicion(int posicion) const;
+
+private:
+    void llenaRejilla(const QString& accesos);
+    void ponCelda(int fila, int columna, bool si);
+
+    ContextoDeVentana& ctx_;
+    QLineEdit* login_;
+    QLabel* loginCargado_;
+    QLabel* nombre_;
+    QLabel* nivel_;
+    TRejillaEditable* rejilla_;
+    QPushButton* nuevo_;
+    QPushButton* guardar_;
+    QAction* accionModificar_;
+    QAction* accionGuardar_;
+    QString accesos_;
+    bool modificar_ = false;
+};

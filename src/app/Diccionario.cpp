@@ -1,4 +1,7 @@
 #include "app/Diccionario.h"
+#include "app/Accesos.h"
+#include "app/Configuracion.h"
+#include "app/Usuarios.h"
 
 #include "db/Consulta.h"
 #include "ui/ContextoDeVentana.h"
@@ -126,4 +129,7 @@ void TfrmDiccionario::Guardar()
 void registraVentanasDeLaAplicacion()
 {
     registraVentana(50, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmDiccionario(ctx); });
+    registraVentana(52, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmUsuarios(ctx); });
+    registraVentana(53, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmAccesos(ctx); });
+    registraVentana(55, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmConfiguracion(ctx); });
 }

@@ -9,6 +9,7 @@
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
 #include "platform/Rutas.h"
+#include "schema/ClavesDeUsuario.h"
 #include "schema/Estadisticas.h"
 #include "ui/Mensaje.h"
 
@@ -30,6 +31,9 @@
 namespace {
 
 const QString kAceptar = QStringLiteral("Aceptar");
+// What the server says of a wrong password; the embedded check says the same.
+const QString kClaveNoDefinida = QStringLiteral("Your user name and password are not defined. Ask your database "
+                                                "administrator to set up a Firebird login.");
 
 void informa(QWidget* w, const QString& texto)
 {
@@ -241,6 +245,18 @@ void TfrmPassword::Aceptar()
     const bool sysdba = login.toUpper() == u"SYSDBA";
     try {
         s.cx.cierra();
+        if (servidor.isEmpty()) {
+            // The embedded engine checks no password: the program does,
+            // through its own attachment as the file's owner.
+            ParametrosConexion dueno;
+            dueno.baseDeDatos = base;
+            dueno.usuario = QStringLiteral("SYSDBA");
+            Conexion revision = Conexion::abre(dueno);
+            if (verificaClaveDeUsuario(revision, login, clave_->text()) == ResultadoDeClave::Incorrecta) {
+                fallo(kClaveNoDefinida);
+                return;
+            }
+        }
         ParametrosConexion p;
         p.servidor = servidor;
         p.baseDeDatos = base;

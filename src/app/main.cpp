@@ -1,5 +1,7 @@
 #include "app/Main.h"
 #include "app/Password.h"
+#include "app/NuevaEmpresa.h"
+#include "platform/Preferencias.h"
 #include "ui/Mensaje.h"
 
 #include <QApplication>
@@ -15,6 +17,11 @@ int main(int argc, char* argv[])
         TMainForm principal;
         QDir::setCurrent(principal.sesion().DirectorioPrograma);
         principal.show();
+        // A first start creates the company before anyone logs in.
+        if (Preferencias::lee(QStringLiteral("Init")).trimmed().compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0) {
+            TfrmNuevaEmpresa asistente(principal.sesion().DirectorioPrograma, QDate::currentDate(), &principal);
+            asistente.exec();
+        }
         principal.ActivarUsuario();
         return app.exec();
     } catch (const std::exception& e) {
