@@ -175,7 +175,6 @@ void TfrmNOI35::creaIncidencias()
     le->addWidget(cbExportarFaltasPorAusentismo_);
     le->addWidget(cbExportarHorasExtrasDobles_);
     le->addWidget(cbExportarHorasExtrasTriples_);
-    f->addRow(exportar);
 
     auto* rgRedondeo = new QGroupBox(QStringLiteral("Redondeo"));
     rgRedondeo->setObjectName(QStringLiteral("rgRedondeo"));
@@ -186,7 +185,10 @@ void TfrmNOI35::creaIncidencias()
     lr->addWidget(rbCompletas_);
     lr->addWidget(rbMedias_);
     lr->addWidget(rbFraccion_);
-    f->addRow(rgRedondeo);
+    auto* grupos = new QHBoxLayout;
+    grupos->addWidget(exportar);
+    grupos->addWidget(rgRedondeo);
+    f->addRow(grupos);
 
     auto* incapacidades = new QGroupBox(QStringLiteral("Incapacidades (%)"));
     auto* fi = new QFormLayout(incapacidades);
