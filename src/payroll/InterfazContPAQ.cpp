@@ -1,28 +1,16 @@
 #include "payroll/InterfazContPAQ.h"
 
-#include "payroll/SeleccionDeEmpleados.h"
 #include "db/ErrorBD.h"
-#include "db/ModeloConsulta.h"
-#include "reports/Exportar.h"
-#include "platform/Codificacion.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
-#include "ui/Ordenar.h"
-#include "ui/RejillaDeRegistros.h"
 #include "ui/RejillaEditable.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <QTextDocument>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,7 +22,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
