@@ -6,6 +6,8 @@
 #include "db/ErrorBD.h"
 #include "payroll/FuentesDeNomina.h"
 #include "payroll/MovimientosContPAQ.h"
+#include "payroll/ImportacionNOI.h"
+#include "payroll/MovimientosNOI35.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -18,6 +20,7 @@ const QString kAyuda = QString::fromUtf8(
     "     chelvo-admin nomina contpaqi RUTA --importar TABLA --servidor-nomina S\n"
     "                         --base-nomina B --usuario-nomina U [--odbc-driver D]\n"
     "     chelvo-admin nomina nomipaq RUTA --importar TABLA --tabla ARCHIVO.db\n"
+    "     chelvo-admin nomina noi35 RUTA … (NOI 3.5 y NOI 4: nomina noi35 --help)\n"
     "\n"
     "Escribe el archivo de movimientos (MovimientoDYH_N.txt) de los días de\n"
     "asistencia del período como «Calcular» y «Guardar» de la pestaña «Exportar\n"
@@ -268,8 +271,15 @@ int importa(const Linea& l, const Conexion& cx, QTextStream& out, QTextStream& e
 
 } // namespace
 
+namespace {
+int noi35(const QStringList& args, QTextStream& out, QTextStream& err);
+bool esNOI35(const QStringList& args);
+} // namespace
+
 int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (esNOI35(args))
+        return noi35(args, out, err);
     Linea l;
     QString problema = lee(args, l);
     if (l.ayuda) {
@@ -335,3 +345,239 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 }
+
+// ---- NOI 3.5 and NOI 4: the ".dat" movement file and the table imports --
+
+namespace {
+
+const QString kAyudaNOI35 = QString::fromUtf8(
+    "Uso: chelvo-admin nomina noi35 RUTA --desde AAAA-MM-DD --hasta AAAA-MM-DD\n"
+    "                         --salida ARCHIVO.dat [opciones]\n"
+    "     chelvo-admin nomina noi35 RUTA --importar empleados|departamentos|puestos\n"
+    "                         --tabla ARCHIVO.db\n"
+    "\n"
+    "Escribe el archivo de movimientos de NOI 3.5 y NOI 4 (.dat) del período\n"
+    "(28 días a lo más) como «Calcular» y «Guardar» de la pestaña «Exportar\n"
+    "incidencias» de la ventana NOI 4.0 y 4.5 / NOI 3.5. Con --importar copia a\n"
+    "la empresa los empleados (solo con Status A o R), departamentos o puestos de\n"
+    "una tabla Paradox de NOI (tb*.db, deptos*.db, puestos*.db).\n"
+    "\n"
+    "Opciones de la base de datos de la empresa: --servidor S, --usuario U,\n"
+    "--clave C (o la variable CHELVO_CLAVE), como en las demás nóminas.\n"
+    "\n"
+    "Exportación:\n"
+    "  --tipo-nomina T     Todos (si se omite), Semanal, Quincenal, Mensual,\n"
+    "                      Catorcenal o Especial\n"
+    "  --sueldo C          concepto de las horas de labor (P001)\n"
+    "  --dobles C          concepto de las horas extras dobles (P003); --sin-dobles\n"
+    "                      (sin dobles tampoco hay triples)\n"
+    "  --triples C         concepto de las horas extras triples (P005); --sin-triples\n"
+    "  --ausentismo C      tipo de falta de las faltas injustificadas (2);\n"
+    "                      --sin-ausentismo\n"
+    "  --redondeo R        completas, medias o fraccion (si se omite)\n"
+    "  --incapacidad-p N, --incapacidad-q N, --incapacidad-r N\n"
+    "                      porcentaje de las incapacidades p, q y r (100, 50, 100)\n"
+    "  --desplazar N       mueve todas las fechas N días\n"
+    "  --referencia        identifica al trabajador por su referencia\n"
+    "  --referencia-izquierda  la referencia alineada a la izquierda\n"
+    "  --destajo           nómina a destajo: también las horas de labor\n"
+    "  --departamento N, --calendario N, --puesto N, --sucursal N, --nombre TEXTO,\n"
+    "  --empleado-ini N, --empleado-fin N   filtros de empleados\n"
+    "  --hoy AAAA-MM-DD    la fecha de hoy (la del servidor si se omite)\n"
+    "\n"
+    "Termina con 0 si escribió el archivo o terminó la importación, 1 con el\n"
+    "mensaje de la ventana si no, y 2 si la orden está mal escrita.\n");
+
+const QStringList kConValorNOI35 = {"servidor", "usuario", "clave", "desde", "hasta", "salida", "tipo-nomina", "sueldo",
+                                    "dobles", "triples", "ausentismo", "redondeo", "incapacidad-p", "incapacidad-q",
+                                    "incapacidad-r", "desplazar", "departamento", "calendario", "puesto", "sucursal",
+                                    "nombre", "empleado-ini", "empleado-fin", "hoy", "importar", "tabla"};
+const QStringList kBanderasNOI35 = {"sin-dobles", "sin-triples", "sin-ausentismo", "referencia",
+                                    "referencia-izquierda", "destajo"};
+
+// The payroll system is the first word that is neither an option nor the
+// value of one.
+bool esNOI35(const QStringList& args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (!args[i].startsWith(u"--"))
+            return args[i] == u"noi35";
+        if (kConValor.contains(args[i].mid(2)) || kConValorNOI35.contains(args[i].mid(2)))
+            ++i;
+    }
+    return false;
+}
+
+QString leeNOI35(const QStringList& args, Linea& l)
+{
+    QStringList posicionales;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            l.ayuda = true;
+        } else if (x.startsWith(u"--")) {
+            const QString n = x.mid(2);
+            if (kBanderasNOI35.contains(n)) {
+                l.banderas << n;
+            } else if (kConValorNOI35.contains(n)) {
+                if (i + 1 >= args.size())
+                    return QStringLiteral("Falta el valor de %1").arg(x);
+                l.v.insert(n, args[++i]);
+            } else {
+                return QStringLiteral("Opción desconocida: %1").arg(x);
+            }
+        } else {
+            posicionales << x;
+        }
+    }
+    if (l.ayuda)
+        return {};
+    if (posicionales.size() < 2)
+        return QStringLiteral("Falta la ruta de la base de datos");
+    if (posicionales.size() > 2)
+        return QStringLiteral("Sobra el argumento «%1»").arg(posicionales[2]);
+    l.sistema = posicionales[0];
+    l.ruta = posicionales[1];
+    return {};
+}
+
+QString ajustesNOI35(const Linea& l, AjustesNOI35& a, FiltrosDeEmpleados& f)
+{
+    QString p;
+    if (l.v.contains(QStringLiteral("tipo-nomina"))) {
+        const QString t = l.v.value(QStringLiteral("tipo-nomina")).trimmed();
+        const auto it = std::find_if(kTiposNominaNOI.begin(), kTiposNominaNOI.end(),
+                                     [&](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
+        if (it == kTiposNominaNOI.end())
+            return QStringLiteral("--tipo-nomina debe ser Todos, Semanal, Quincenal, Mensual, Catorcenal o Especial");
+        a.TipoNomina = int(it - kTiposNominaNOI.begin());
+    }
+    if (!entero(l, "incapacidad-p", a.IncapacidadP, p) || !entero(l, "incapacidad-q", a.IncapacidadQ, p) ||
+        !entero(l, "incapacidad-r", a.IncapacidadR, p) || !entero(l, "departamento", f.ClaveDepartamento, p) ||
+        !entero(l, "calendario", f.ClaveCalendario, p) || !entero(l, "puesto", f.ClavePuesto, p) ||
+        !entero(l, "sucursal", f.ClaveSucursal, p) || !entero(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
+        !entero(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+        return p;
+    for (int x : {a.IncapacidadP, a.IncapacidadQ, a.IncapacidadR})
+        if (x > 100)
+            return QStringLiteral("Los porcentajes de incapacidad van de 0 a 100");
+    if (l.v.contains(QStringLiteral("desplazar"))) {
+        bool ok = false;
+        a.DiasDesplazar = l.v.value(QStringLiteral("desplazar")).trimmed().toInt(&ok);
+        if (!ok)
+            return QStringLiteral("--desplazar debe ser un número entero");
+        a.Desplazar = true;
+    }
+    auto clave = [&](const char* opcion, QString& c) {
+        if (l.v.contains(QString::fromLatin1(opcion)))
+            c = l.v.value(QString::fromLatin1(opcion)).trimmed();
+    };
+    clave("sueldo", a.ClaveSueldo);
+    clave("dobles", a.ClaveTiempoExtraDoble);
+    clave("triples", a.ClaveTiempoExtraTriple);
+    clave("ausentismo", a.Ausentismo);
+    a.ExportarHorasExtrasDobles = !l.banderas.contains(QStringLiteral("sin-dobles"));
+    a.ExportarHorasExtrasTriples = a.ExportarHorasExtrasDobles && !l.banderas.contains(QStringLiteral("sin-triples"));
+    a.ExportarFaltasPorAusentismo = !l.banderas.contains(QStringLiteral("sin-ausentismo"));
+    a.Referencia = l.banderas.contains(QStringLiteral("referencia"));
+    a.ReferenciaALaIzquierda = l.banderas.contains(QStringLiteral("referencia-izquierda"));
+    a.AplicaDestajo = l.banderas.contains(QStringLiteral("destajo"));
+    const QString r = l.v.value(QStringLiteral("redondeo"), QStringLiteral("fraccion"));
+    if (r == u"completas")
+        a.redondeo = Redondeo::HorasCompletas;
+    else if (r == u"medias")
+        a.redondeo = Redondeo::MediasHoras;
+    else if (r == u"fraccion")
+        a.redondeo = Redondeo::ParteFraccionaria;
+    else
+        return QStringLiteral("--redondeo debe ser completas, medias o fraccion");
+    f.Nombre = l.v.value(QStringLiteral("nombre"));
+    return {};
+}
+
+int noi35(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Linea l;
+    QString problema = leeNOI35(args, l);
+    if (l.ayuda) {
+        out << kAyudaNOI35;
+        return 0;
+    }
+    const bool importar = l.v.contains(QStringLiteral("importar"));
+    AjustesNOI35 a;
+    FiltrosDeEmpleados filtros;
+    QDate desde, hasta, hoy;
+    TablaNOI tabla = TablaNOI::Empleados;
+    if (problema.isEmpty() && importar) {
+        const QHash<QString, TablaNOI> tablas = {{QStringLiteral("empleados"), TablaNOI::Empleados},
+                                                 {QStringLiteral("departamentos"), TablaNOI::Departamentos},
+                                                 {QStringLiteral("puestos"), TablaNOI::Puestos}};
+        if (!tablas.contains(l.v.value(QStringLiteral("importar"))))
+            problema = QStringLiteral("--importar debe ser empleados, departamentos o puestos");
+        else if (l.v.value(QStringLiteral("tabla")).isEmpty())
+            problema = QStringLiteral("Falta --tabla ARCHIVO.db");
+        tabla = tablas.value(l.v.value(QStringLiteral("importar")));
+    } else if (problema.isEmpty()) {
+        if (!l.v.contains(QStringLiteral("desde")) || !l.v.contains(QStringLiteral("hasta")) ||
+            !l.v.contains(QStringLiteral("salida")))
+            problema = QStringLiteral("Faltan --desde, --hasta o --salida");
+        else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
+            problema = ajustesNOI35(l, a, filtros);
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyudaNOI35;
+        return 2;
+    }
+    try {
+        const ParametrosConexion p = conexion(l);
+        const Conexion cx = Conexion::abre(p);
+        // The right of either option: exports need "Abrir", imports "Guardar".
+        const TAcceso noi4 = derecho(cx, p.usuario, QStringLiteral("mnuNOI4"));
+        const TAcceso noi35 = derecho(cx, p.usuario, QStringLiteral("mnuNOI35"));
+        if (!(importar ? noi4.Guardar || noi35.Guardar : noi4.Abrir || noi35.Abrir)) {
+            err << kSinAcceso << "\n";
+            return 1;
+        }
+        if (importar) {
+            TablaParadox t;
+            t.abre(l.v.value(QStringLiteral("tabla")));
+            const ResultadoDeImportacion r = ImportaDeNOI35(cx, tabla, t);
+            out << "Registros importados: " << r.registros << "\n";
+            if (!r.error.isEmpty()) {
+                err << enLineas(r.error) << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (!PeriodoNOI35Valido(desde, hasta)) {
+            err << kPeriodoMayor << "\n";
+            return 1;
+        }
+        if (!hoy.isValid()) {
+            Transaccion tr(cx, ModoTransaccion::SoloLectura);
+            hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
+        }
+        const auto filas = MovimientosNOI35DelPeriodo(cx, filtros, desde, hasta, hoy, a);
+        if (filas.empty()) {
+            err << kNoHayRegistros << "\n";
+            return 1;
+        }
+        const ArchivoNOI35 archivo = EscribeMovimientosNOI35(filas, a);
+        if (!archivo.error.isEmpty()) {
+            err << archivo.error << "\n";
+            return 1;
+        }
+        const QString salida = l.v.value(QStringLiteral("salida"));
+        if (const QString error = EscribeArchivoDeNomina(salida, archivo.bytes); !error.isEmpty()) {
+            err << "No se pudo escribir " << salida << ": " << error << "\n";
+            return 1;
+        }
+        out << enLineas(kSeGeneroArchivo + QStringLiteral("\n\r") + salida) << "\n";
+        return 0;
+    } catch (const ErrorBD& e) {
+        err << enLineas(e.mensaje()) << "\n";
+        return 1;
+    }
+}
+
+} // namespace

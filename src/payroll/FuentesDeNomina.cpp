@@ -185,6 +185,10 @@ QVariant valorParadox(const pxval_t* v)
 {
     if (!v || v->isnull)
         return {};
+    // pxlib hands an empty long, date or counter back as the lowest long
+    // instead of flagging it as null.
+    if ((v->type == pxfLong || v->type == pxfDate || v->type == pxfAutoInc) && v->value.lval == -2147483647L - 1)
+        return {};
     switch (v->type) {
     case pxfAlpha:
         return deWindows1252(QByteArray(v->value.str.val, v->value.str.len)).trimmed();
@@ -330,11 +334,7 @@ Valor fecha(const FuenteDeNomina& f, const char* nombre)
     return t.isValid() && t.date().isValid() ? Valor(t) : Valor();
 }
 
-struct Registro {
-    QString tabla;
-    QString llave;
-    std::vector<std::pair<QString, Valor>> columnas;  // the key first
-};
+using Registro = RegistroDeNomina;
 
 Registro registro(TipoDeImportacion tipo, const FuenteDeNomina& f)
 {
@@ -402,6 +402,28 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                                        const std::function<bool(const FuenteDeNomina&)>& acepta,
                                        const std::function<void(int)>& avance)
 {
+    return ImportaRegistros(cx, fuente, [tipo](const FuenteDeNomina& f) { return registro(tipo, f); }, acepta, avance);
+}
+
+QString CampoTexto(const FuenteDeNomina& f, const QString& nombre)
+{
+    return texto(f, nombre.toLatin1().constData());
+}
+
+int CampoEntero(const FuenteDeNomina& f, const QString& nombre)
+{
+    return entero(f, nombre.toLatin1().constData());
+}
+
+Valor CampoFecha(const FuenteDeNomina& f, const QString& nombre)
+{
+    return fecha(f, nombre.toLatin1().constData());
+}
+
+ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuente, const MapeoDeNomina& mapeo,
+                                        const std::function<bool(const FuenteDeNomina&)>& acepta,
+                                        const std::function<void(int)>& avance)
+{
     ResultadoDeImportacion r;
     int leidos = 0;
     while (fuente.siguiente()) {
@@ -409,7 +431,7 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
             avance(++leidos);
         if (acepta && !acepta(fuente))
             continue;
-        const Registro reg = registro(tipo, fuente);
+        const Registro reg = mapeo(fuente);
         try {
             Transaccion tr(cx);
             bool existe = false;

@@ -5,6 +5,7 @@
 // employees, departments, positions and incident types into the company.
 
 #include "db/Conexion.h"
+#include "db/Valor.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,24 @@ struct ResultadoDeImportacion {
 ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tipo, FuenteDeNomina& fuente,
                                        const std::function<bool(const FuenteDeNomina&)>& acepta = {},
                                        const std::function<void(int)>& avance = {});
+
+// One payroll row as the company row it becomes: the table, its key column
+// and the columns to write, the key first.
+struct RegistroDeNomina {
+    QString tabla;
+    QString llave;
+    std::vector<std::pair<QString, Valor>> columnas;
+};
+using MapeoDeNomina = std::function<RegistroDeNomina(const FuenteDeNomina&)>;
+// The walk of ImportaDeNomina with another mapping.
+ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuente, const MapeoDeNomina& mapeo,
+                                        const std::function<bool(const FuenteDeNomina&)>& acepta = {},
+                                        const std::function<void(int)>& avance = {});
+// A field read for a mapping: text trimmed; an integer (also from text, 0
+// when null); a date or timestamp (also from ISO text; null when empty).
+QString CampoTexto(const FuenteDeNomina& f, const QString& nombre);
+int CampoEntero(const FuenteDeNomina& f, const QString& nombre);
+Valor CampoFecha(const FuenteDeNomina& f, const QString& nombre);
 
 // The select of each payroll table on the server.
 QString SentenciaDeTabla(TipoDeImportacion tipo);

@@ -1,27 +1,16 @@
 #include "payroll/InterfazContPAQ.h"
 
 #include "db/ErrorBD.h"
-#include "db/ModeloConsulta.h"
-#include "reports/Exportar.h"
-#include "platform/Codificacion.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
-#include "ui/Ordenar.h"
-#include "ui/RejillaDeRegistros.h"
 #include "ui/RejillaEditable.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <QTextDocument>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,7 +22,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,16 +54,11 @@ QCheckBox* casilla(const char* nombre, const QString& texto, bool marcada)
     return c;
 }
 
-int entero(const QLineEdit* e)
-{
-    return e->text().trimmed().toInt();
-}
-
 } // namespace
 
 TfrmInterfazContPAQ::TfrmInterfazContPAQ(ContextoDeVentana& ctx, const QString& menu, const QString& tituloImpresion,
                                          QWidget* padre)
-    : QWidget(padre), ctx_(ctx), menu_(menu), tituloImpresion_(tituloImpresion)
+    : QWidget(padre), ctx_(ctx), menu_(menu)
 {
     auto* lo = new QVBoxLayout(this);
     barra_ = new QWidget;
@@ -112,7 +95,9 @@ TfrmInterfazContPAQ::TfrmInterfazContPAQ(ContextoDeVentana& ctx, const QString& 
     pbAvance_->setVisible(false);
     lo->addWidget(pbAvance_);
 
-    creaSeleccion();
+    tabSeleccion_ = new TSeleccionDeEmpleados(
+        ctx_, menu_ == u"mnuNomiPAQ" ? QStringLiteral("NomiPAQ") : QStringLiteral("ContPAQiNominas"), tituloImpresion);
+    paginas_->addTab(tabSeleccion_, QStringLiteral("Seleccionar Empleados"));
     creaIncidencias();
     creaVacaciones();
     connect(paginas_, &QTabWidget::currentChanged, this, [this](int) { ActualizaDatosChelvo(); });
@@ -120,108 +105,6 @@ TfrmInterfazContPAQ::TfrmInterfazContPAQ(ContextoDeVentana& ctx, const QString& 
 }
 
 TfrmInterfazContPAQ::~TfrmInterfazContPAQ() = default;
-
-void TfrmInterfazContPAQ::creaSeleccion()
-{
-    tabSeleccion_ = new QWidget;
-    auto* lo = new QVBoxLayout(tabSeleccion_);
-    auto* g = new QGridLayout;
-    struct Filtro {
-        const char* titulo;
-        const char* nombre;
-        QLineEdit** ed;
-        QLabel** lbl;
-        int tipo;
-        MiembroDeSeleccion miembro;
-    };
-    const Filtro filtros[] = {
-        {"Departamento:", "edClaveDepartamento", &edClaveDepartamento_, &lblDepartamento_, 0, MiembroDeSeleccion::Departamentos},
-        {"Calendario:", "edClaveCalendario", &edClaveCalendario_, &lblCalendario_, 1, MiembroDeSeleccion::CalendarioDeAsistencia},
-        {"Puesto:", "edClavePuesto", &edClavePuesto_, &lblPuesto_, 2, MiembroDeSeleccion::Puestos},
-        {"Sucursal:", "edClaveSucursal", &edClaveSucursal_, &lblSucursal_, 3, MiembroDeSeleccion::Sucursales},
-    };
-    int fila = 0;
-    for (const Filtro& f : filtros) {
-        QLineEdit* ed = edicion(f.nombre, 70);
-        auto* lbl = new QLabel;
-        lbl->setObjectName(QString::fromLatin1(f.nombre).replace(QStringLiteral("edClave"), QStringLiteral("lbl")));
-        lbl->setMinimumWidth(260);
-        auto* sb = new QToolButton;
-        sb->setText(QStringLiteral("..."));
-        *f.ed = ed;
-        *f.lbl = lbl;
-        const int tipo = f.tipo;
-        const MiembroDeSeleccion miembro = f.miembro;
-        connect(ed, &QLineEdit::returnPressed, this, [this, ed, lbl, tipo] { TraeClave(ed, lbl, tipo); });
-        connect(sb, &QToolButton::clicked, this, [this, ed, lbl, tipo, miembro, sb] {
-            try {
-                ctx_.Selecciona(miembro,
-                                menu_ == u"mnuNomiPAQ" ? QStringLiteral("NomiPAQ") : QStringLiteral("ContPAQiNominas"),
-                                [=, this](const Fila& r) {
-                    ed->setText(r[0].toString());
-                    TraeClave(ed, lbl, tipo);
-                }, sb);
-            } catch (const ErrorBD& e) {
-                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
-            }
-        });
-        g->addWidget(new QLabel(QString::fromUtf8(f.titulo)), fila, 0);
-        g->addWidget(ed, fila, 1);
-        g->addWidget(sb, fila, 2);
-        g->addWidget(lbl, fila, 3);
-        ++fila;
-    }
-    edNombre_ = edicion("edNombre", 260);
-    g->addWidget(new QLabel(QStringLiteral("Nombre:")), fila, 0);
-    g->addWidget(edNombre_, fila++, 1, 1, 3);
-    edClaveEmpleadoINI_ = edicion("edClaveEmpleadoINI", 70);
-    edClaveEmpleadoFIN_ = edicion("edClaveEmpleadoFIN", 70);
-    auto* rango = new QHBoxLayout;
-    rango->addWidget(edClaveEmpleadoINI_);
-    rango->addWidget(new QLabel(QStringLiteral("a")));
-    rango->addWidget(edClaveEmpleadoFIN_);
-    rango->addStretch();
-    g->addWidget(new QLabel(QStringLiteral("Empleados:")), fila, 0);
-    g->addLayout(rango, fila++, 1, 1, 3);
-    g->setColumnStretch(4, 1);
-    lo->addLayout(g);
-
-    auto* botones = new QHBoxLayout;
-    auto* bbBuscar = new QPushButton(QStringLiteral("Buscar"));
-    bbBuscar->setObjectName(QStringLiteral("bbBuscar"));
-    connect(bbBuscar, &QPushButton::clicked, this, [this] { bbBuscarClick(); });
-    botones->addWidget(bbBuscar);
-    auto* bbOrdenar = new QPushButton(QStringLiteral("Ordenar"));
-    bbOrdenar->setObjectName(QStringLiteral("bbOrdenar"));
-    connect(bbOrdenar, &QPushButton::clicked, this, [this] {
-        TfrmOrdenar dlg(*rejillaEmpleados_, this);
-        if (dlg.exec() == QDialog::Accepted && !dlg.clausula().vacia()) {
-            orden_ = dlg.clausula().texto();
-            bbBuscarClick();
-        }
-    });
-    botones->addWidget(bbOrdenar);
-    auto* bbImprimir = new QPushButton(QStringLiteral("Imprimir"));
-    bbImprimir->setObjectName(QStringLiteral("bbImprimir"));
-    connect(bbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-    botones->addWidget(bbImprimir);
-    const std::pair<const char*, void (*)(TRejillaDeRegistros&, const QString&)> exportaciones[] = {
-        {"Excel", ExportaGridExcel}, {"HTML", ExportaGridHTML}, {"XML", ExportaGridXML}, {"Texto", ExportaGridTXT}};
-    for (const auto& [titulo, funcion] : exportaciones) {
-        auto* b = new QPushButton(QString::fromLatin1(titulo));
-        b->setObjectName(QStringLiteral("bbExporta") + QString::fromLatin1(titulo));
-        const auto fn = funcion;
-        connect(b, &QPushButton::clicked, this,
-                [this, fn] { fn(*rejillaEmpleados_, QStringLiteral("Catálogo de Empleados")); });
-        botones->addWidget(b);
-    }
-    botones->addStretch();
-    lo->addLayout(botones);
-    rejillaEmpleados_ = new TRejillaDeRegistros;
-    rejillaEmpleados_->setObjectName(QStringLiteral("grEmpleados"));
-    lo->addWidget(rejillaEmpleados_, 1);
-    paginas_->addTab(tabSeleccion_, QStringLiteral("Seleccionar Empleados"));
-}
 
 void TfrmInterfazContPAQ::creaIncidencias()
 {
@@ -352,66 +235,6 @@ QDate TfrmInterfazContPAQ::hoy()
     return hoy_.isValid() ? hoy_ : ctx_.FechaServidor().date();
 }
 
-void TfrmInterfazContPAQ::TraeClave(QLineEdit* ed, QLabel* lbl, int tipo)
-{
-    const int clave = entero(ed);
-    QString texto;
-    int encontrada = 0;
-    switch (tipo) {
-    case 0: {
-        TDepartamento d;
-        if (ctx_.TraeDepartamento(clave, d))
-            encontrada = d.ClaveDepartamento, texto = d.DescripcionDepartamento;
-        break;
-    }
-    case 1: {
-        TCalendario c;
-        if (ctx_.TraeCalendario(clave, c))
-            encontrada = c.ClaveCalendario, texto = c.DescripcionCalendario;
-        break;
-    }
-    case 2: {
-        TPuesto p;
-        if (ctx_.TraePuesto(clave, p))
-            encontrada = p.ClavePuesto, texto = p.DescripcionPuesto;
-        break;
-    }
-    case 3: {
-        TSucursal s;
-        if (ctx_.TraeSucursal(clave, s))
-            encontrada = s.ClaveSucursal, texto = s.DescripcionSucursal;
-        break;
-    }
-    }
-    switch (tipo) {
-    case 0:
-        claveDepartamento_ = encontrada;
-        break;
-    case 1:
-        claveCalendario_ = encontrada;
-        break;
-    case 2:
-        clavePuesto_ = encontrada;
-        break;
-    default:
-        claveSucursal_ = encontrada;
-    }
-    lbl->setText(encontrada ? QStringLiteral("%1 %2").arg(encontrada).arg(texto) : QString());
-}
-
-FiltrosDeEmpleados TfrmInterfazContPAQ::filtros() const
-{
-    FiltrosDeEmpleados f;
-    f.ClaveDepartamento = claveDepartamento_;
-    f.ClaveCalendario = claveCalendario_;
-    f.ClavePuesto = clavePuesto_;
-    f.ClaveSucursal = claveSucursal_;
-    f.Nombre = edNombre_->text();
-    f.ClaveEmpleadoINI = entero(edClaveEmpleadoINI_);
-    f.ClaveEmpleadoFIN = entero(edClaveEmpleadoFIN_);
-    return f;
-}
-
 AjustesContPAQ TfrmInterfazContPAQ::ajustes() const
 {
     AjustesContPAQ a;
@@ -463,62 +286,39 @@ void TfrmInterfazContPAQ::setAjustes(const AjustesContPAQ& a)
 
 void TfrmInterfazContPAQ::Nuevo()
 {
-    for (QLineEdit* e : {edClaveDepartamento_, edClaveCalendario_, edClavePuesto_, edClaveSucursal_, edNombre_,
-                         edClaveEmpleadoINI_, edClaveEmpleadoFIN_})
-        e->clear();
-    for (QLabel* l : {lblDepartamento_, lblCalendario_, lblPuesto_, lblSucursal_})
-        l->clear();
-    claveDepartamento_ = claveCalendario_ = clavePuesto_ = claveSucursal_ = 0;
+    tabSeleccion_->Nuevo();
     const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
     for (QDateEdit* e : {dtFechaINI_, dtFechaFIN_, dtFechaINIVacaciones_, dtFechaFINVacaciones_})
         e->setDate(d);
     setAjustes(AjustesContPAQ());
-    rejillaEmpleados_->setModelo(nullptr, {});
-    consultaEmpleados_.reset();
     pgIncidencias_->limpia();
     pgVacaciones_->limpia();
     lblArchivo_->clear();
 }
 
+FiltrosDeEmpleados TfrmInterfazContPAQ::filtros() const
+{
+    return tabSeleccion_->filtros();
+}
+
 void TfrmInterfazContPAQ::bbBuscarClick()
 {
-    try {
-        const CondicionDeFiltros c = condicionDeFiltros(filtros());
-        rejillaEmpleados_->setModelo(nullptr, {});
-        consultaEmpleados_ = std::make_unique<ModeloConsulta>(ctx_.conexion(), sentenciaDeSeleccion(c, orden_),
-                                                              ModeloConsulta::Parametros(c.parametros));
-        rejillaEmpleados_->setModelo(consultaEmpleados_.get(), TRejillaDeDatos::columnasDe(*consultaEmpleados_));
-        for (int i = 0; i < rejillaEmpleados_->columnas(); ++i) {
-            const TDic* d = ctx_.diccionario().busca(rejillaEmpleados_->columna(i).tabla, rejillaEmpleados_->columna(i).campo);
-            if (d)
-                rejillaEmpleados_->modelo()->setHeaderData(i, Qt::Horizontal, d->Titulo);
-        }
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
-    }
+    tabSeleccion_->bbBuscarClick();
 }
 
 void TfrmInterfazContPAQ::Imprimir()
 {
-    if (!consultaEmpleados_)
-        return;
-    // The list as the HTML export lays it out, under the window's print title.
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("empleados.html"));
-    const QString error = EscribeGridHTML(*rejillaEmpleados_, tituloImpresion_, ruta, Ahora());
-    QFile f(ruta);
-    if (!error.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + (error.isEmpty() ? f.errorString() : error), {kAceptar},
-                this);
-        return;
-    }
-    QTextDocument documento;
-    documento.setHtml(deWindows1252(f.readAll()));
-    QPrinter impresora(QPrinter::HighResolution);
-    QPrintPreviewDialog vista(&impresora, this);
-    vista.setWindowTitle(tituloImpresion_);
-    connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&documento](QPrinter* p) { documento.print(p); });
-    vista.exec();
+    tabSeleccion_->Imprimir();
+}
+
+TRejillaDeRegistros* TfrmInterfazContPAQ::rejillaEmpleados() const
+{
+    return tabSeleccion_->rejillaEmpleados();
+}
+
+const QString& TfrmInterfazContPAQ::tituloImpresion() const
+{
+    return tabSeleccion_->tituloImpresion();
 }
 
 void TfrmInterfazContPAQ::bbCalcularClick()

@@ -2,6 +2,7 @@
 
 #include "payroll/FuentesDeNomina.h"
 #include "payroll/MovimientosContPAQ.h"
+#include "payroll/SeleccionDeEmpleados.h"
 #include "ui/ContextoDeVentana.h"
 
 #include <QWidget>
@@ -63,14 +64,15 @@ public:
 
     QTabWidget* paginas() const { return paginas_; }
     QWidget* tabSeleccion() const { return tabSeleccion_; }
+    TSeleccionDeEmpleados* seleccion() const { return tabSeleccion_; }
     QWidget* tabIncidencias() const { return tabIncidencias_; }
     QWidget* tabVacaciones() const { return tabVacaciones_; }
     TRejillaEditable* pgIncidencias() const { return pgIncidencias_; }
     TRejillaEditable* pgVacaciones() const { return pgVacaciones_; }
-    TRejillaDeRegistros* rejillaEmpleados() const { return rejillaEmpleados_; }
+    TRejillaDeRegistros* rejillaEmpleados() const;
     QLabel* lblArchivo() const { return lblArchivo_; }
     // The title the employee list is printed under.
-    const QString& tituloImpresion() const { return tituloImpresion_; }
+    const QString& tituloImpresion() const;
 
 protected:
     // An import tab: the payroll rows on the left, the company's on the
@@ -103,32 +105,14 @@ protected:
     QProgressBar* pbAvance_;
 
 private:
-    void creaSeleccion();
     void creaIncidencias();
     void creaVacaciones();
-    void TraeClave(QLineEdit* ed, QLabel* lbl, int tipo);
     QDate hoy();
 
-    QString tituloImpresion_;
     QDate hoy_;
-    QWidget* tabSeleccion_;
+    TSeleccionDeEmpleados* tabSeleccion_;
     QWidget* tabIncidencias_;
     QWidget* tabVacaciones_;
-    QLineEdit* edClaveDepartamento_;
-    QLineEdit* edClaveCalendario_;
-    QLineEdit* edClavePuesto_;
-    QLineEdit* edClaveSucursal_;
-    QLabel* lblDepartamento_;
-    QLabel* lblCalendario_;
-    QLabel* lblPuesto_;
-    QLabel* lblSucursal_;
-    int claveDepartamento_ = 0, claveCalendario_ = 0, clavePuesto_ = 0, claveSucursal_ = 0;
-    QLineEdit* edNombre_;
-    QLineEdit* edClaveEmpleadoINI_;
-    QLineEdit* edClaveEmpleadoFIN_;
-    QString orden_ = QStringLiteral("Nombre");
-    TRejillaDeRegistros* rejillaEmpleados_;
-    std::unique_ptr<ModeloConsulta> consultaEmpleados_;
 
     QDateEdit* dtFechaINI_;
     QDateEdit* dtFechaFIN_;

@@ -6,6 +6,7 @@
 #include "platform/ClavePrograma.h"
 #include "platform/Preferencias.h"
 #include "db/Consulta.h"
+#include "payroll/NOI35.h"
 #include "schema/Estadisticas.h"
 #include "support/BaseDePrueba.h"
 #include "support/ImprimeQt.h"
@@ -156,11 +157,15 @@ TEST_F(Principal, pestanasUnaPorOpcion)
     QWidget* noi = main->ventanaDeOpcion(41);
     EXPECT_EQ(tabs->tabText(tabs->indexOf(noi)), QStringLiteral("NOI 4.0 y 4.5"));
     EXPECT_TRUE(noi->property("paginasDeImportacion").toBool());
+    auto* ventanaNOI = qobject_cast<TfrmNOI35*>(noi);
+    ASSERT_NE(ventanaNOI, nullptr);
+    EXPECT_TRUE(ventanaNOI->importacionesVisibles());
     main->abreOpcion(42);
     EXPECT_EQ(main->ventanaDeOpcion(42), noi);
     EXPECT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(tabs->indexOf(noi)), QStringLiteral("NOI 3.5"));
     EXPECT_FALSE(noi->property("paginasDeImportacion").toBool());
+    EXPECT_FALSE(ventanaNOI->importacionesVisibles());
     main->cierraTab(tabs->indexOf(noi));
     main->abreOpcion(42);
     EXPECT_NE(main->ventanaDeOpcion(41), nullptr);
