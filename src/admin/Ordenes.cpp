@@ -7,6 +7,7 @@
 #include "admin/Ficha.h"
 #include "admin/ReporteGeneral.h"
 #include "admin/Nomina.h"
+#include "admin/Reporte.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -73,6 +74,8 @@ const char* const kAyuda =
     "                   con --importar, empleados y catálogos de la nómina\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
+    "  reporte RUTA OPCION ARCHIVO [--texto T] [--estatus N] [--sexo F|M] [--de N] [--a N] [--por-proyecto]\n"
+    "                   reporte de empleados o de catálogos como exportación o PDF\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -647,6 +650,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return tarjeta(resto, out, err);
     if (orden == u"nomina")
         return nomina(resto, out, err);
+    if (orden == u"reporte")
+        return reporte(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }
