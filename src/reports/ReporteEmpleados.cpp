@@ -155,10 +155,12 @@ TfrmReporteEmpleados::TfrmReporteEmpleados(ContextoDeVentana& ctx, const Informe
 
 void TfrmReporteEmpleados::construye(ContextoDeVentana& ctx)
 {
-    auto* form = new QGridLayout;
+    auto* panel = new QWidget(this);
+    auto* form = new QGridLayout(panel);
+    form->setContentsMargins(0, 0, 0, 0);
     nombre_ = new QLineEdit(this);
     nombre_->setObjectName(QStringLiteral("edNombre"));
-    nombre_->setMinimumWidth(180);
+    nombre_->setMinimumWidth(100);
     status_ = new QComboBox(this);
     status_->setObjectName(QStringLiteral("cbStatus"));
     status_->addItems({QStringLiteral("Alta"), QStringLiteral("Baja Temporal"), QStringLiteral("Baja")});
@@ -173,17 +175,20 @@ void TfrmReporteEmpleados::construye(ContextoDeVentana& ctx)
         e->setValidator(new QIntValidator(0, 2147483647, e));
         e->setMaximumWidth(70);
     }
+    auto* rango = new QHBoxLayout;
+    rango->addWidget(claveINI_);
+    rango->addWidget(new QLabel(QStringLiteral("a"), this));
+    rango->addWidget(claveFIN_);
+    rango->addStretch(1);
     form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
-    form->addWidget(nombre_, 0, 1, 1, 3);
+    form->addWidget(nombre_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Clave de"), this), 1, 0);
-    form->addWidget(claveINI_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("a"), this), 1, 2);
-    form->addWidget(claveFIN_, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Estatus"), this), 0, 4);
-    form->addWidget(status_, 0, 5);
-    form->addWidget(new QLabel(QStringLiteral("Sexo"), this), 1, 4);
-    form->addWidget(sexo_, 1, 5);
-    panelDeParametros()->insertLayout(0, form);
+    form->addLayout(rango, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Estatus"), this), 0, 2);
+    form->addWidget(status_, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("Sexo"), this), 1, 2);
+    form->addWidget(sexo_, 1, 3);
+    panelDeParametros()->insertWidget(0, panel);
     for (QLineEdit* e : {nombre_, claveINI_, claveFIN_})
         connect(e, &QLineEdit::returnPressed, this, &TfrmReporteEmpleados::Ejecutar);
 
@@ -237,6 +242,17 @@ void TfrmReporteEmpleados::Ejecutar()
     for (int i = 0; i < m->columnCount(); ++i)
         if (m->columna(i).campo.compare(QStringLiteral("Salario"), Qt::CaseInsensitive) == 0)
             rejilla()->agregaResumen(i, TipoResumen::Suma, QStringLiteral("$###,###,##0.00"));
+}
+
+void TfrmReporteEmpleados::muestraClave(const QString& clave)
+{
+    bool ok = false;
+    const int n = clave.trimmed().toInt(&ok);
+    const QString rango = ok && n > 0 ? QString::number(n) : QStringLiteral("0");
+    claveINI_->setText(rango);
+    claveFIN_->setText(rango);
+    nombre_->setText(ok ? QString() : clave.trimmed());
+    Ejecutar();
 }
 
 void TfrmReporteEmpleados::ImprimirPlantilla(int clave)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/VentanaDeReporte.h"
+#include "ui/ContextoDeVentana.h"
 
 class ContextoDeVentana;
 class QComboBox;
@@ -40,7 +41,7 @@ inline const QString kOrdenPorProyecto = QStringLiteral("E.ClaveProyecto,E.Clave
 
 // "Reporte de Empleados": the staff list with its salaries and status,
 // configured by one of the members above.
-class TfrmReporteEmpleados : public TVentanaDeReporte {
+class TfrmReporteEmpleados : public TVentanaDeReporte, public VentanaConClave {
     Q_OBJECT
 public:
     explicit TfrmReporteEmpleados(ContextoDeVentana& ctx, QWidget* padre = nullptr);
@@ -54,6 +55,9 @@ public:
 
     ParametrosDeEmpleados parametros() const;
     void Ejecutar() override;
+    // An employee key shows that employee; other text is a name prefix
+    // (captura --clave).
+    void muestraClave(const QString& clave) override;
 
     // Print commands of one template (the report's own, or "Por Proyecto").
     void ImprimirPlantilla(int clave);

@@ -3,6 +3,7 @@
 #include "platform/Version.h"
 #include "reports/ImpresionDeTabla.h"
 #include "ui/ContextoDeVentana.h"
+#include "ui/RejillaDeDatos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,10 +151,19 @@ void TfrmReporteCatalogo::Ejecutar()
     aplicaDisenoYCuenta(listado_.columnaClave);
 }
 
+void TfrmReporteCatalogo::muestraClave(const QString& texto)
+{
+    descripcion_->setText(texto);
+    Ejecutar();
+}
+
 Plantilla TfrmReporteCatalogo::plantillaIncorporada() const { return PlantillaDeTabla(*rejilla(), listado_.titulo); }
 
 void TfrmReporteCatalogo::Imprimir()
 {
+    // A grid never shown (chelvo-admin) has not sized its columns to the texts yet.
+    if (!rejilla()->isVisible())
+        rejilla()->ajustaAnchos();
     guardaUltimo(ImprimeTabla(*rejilla(), listado_.titulo, usuarioDeReporte(), this));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/VentanaDeReporte.h"
+#include "ui/ContextoDeVentana.h"
 
 class ContextoDeVentana;
 class QLineEdit;
@@ -32,7 +33,7 @@ const ListadoDeCatalogo* ListadoDeOpcion(int opcion);
 ConsultaArmada ConsultaDeListado(const ListadoDeCatalogo& l, const QString& texto, const QString& orden);
 
 // A catalogue listing window, configured by its member of the table above.
-class TfrmReporteCatalogo : public TVentanaDeReporte {
+class TfrmReporteCatalogo : public TVentanaDeReporte, public VentanaConClave {
     Q_OBJECT
 public:
     TfrmReporteCatalogo(ContextoDeVentana& ctx, const ListadoDeCatalogo& listado, QWidget* padre = nullptr);
@@ -41,6 +42,8 @@ public:
     QLineEdit* edDescripcion() const { return descripcion_; }
 
     void Ejecutar() override;
+    // The listing of the descriptions containing `texto` (captura --clave).
+    void muestraClave(const QString& texto) override;
     // The table print of the grid, the export title as page header.
     void Imprimir() override;
 

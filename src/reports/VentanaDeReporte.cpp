@@ -112,6 +112,11 @@ TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int c
     exportar->addAction(QStringLiteral("Exportar a TXT"), this, [this] { ExportaTXT(*rejilla_, titulo_); });
     opciones->setMenu(exportar);
     arriba->addWidget(opciones);
+    // Help is there with or without rows.
+    ayuda_ = new QPushButton(QStringLiteral("Ayuda"), this);
+    ayuda_->setObjectName(QStringLiteral("btnAyuda"));
+    connect(ayuda_, &QPushButton::clicked, this, &TVentanaDeReporte::Ayuda);
+    arriba->addWidget(ayuda_);
     capa->addLayout(arriba);
     rejilla_ = new TRejillaDeDatos(this);
     capa->addWidget(rejilla_, 1);
@@ -148,14 +153,11 @@ void TVentanaDeReporte::construyeBarraLateral()
             if (const auto c = d(*rejilla_, this))
                 Ordenar(*c);
     });
-    ayuda_ = new QPushButton(QStringLiteral("Ayuda"), barraLateral_);
-    ayuda_->setObjectName(QStringLiteral("btnAyuda"));
-    connect(ayuda_, &QPushButton::clicked, this, &TVentanaDeReporte::Ayuda);
     lateral->addWidget(filtro_);
     lateral->addWidget(ordenar_);
-    lateral->addWidget(ayuda_);
     parametros_->addWidget(barraLateral_);
     barraLateral_->setEnabled(false);
+
 }
 
 void TVentanaDeReporte::usaContexto(ContextoDeVentana& ctx, const QString& temaDeAyuda)

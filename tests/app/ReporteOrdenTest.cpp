@@ -67,13 +67,13 @@ TEST_F(ReporteOrden, xmlDeUnListadoLeidoConUnLectorXml)
     QXmlStreamReader x(&f);
     QString titulo;
     QStringList descripciones;
-    while (x.readNextStartElement() || !x.atEnd()) {
-        if (x.isStartElement() && x.name() == u"Titulo")
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == u"Titulo")
             titulo = x.readElementText();
-        else if (x.isStartElement() && x.name().toString().compare(QStringLiteral("DescripcionPuesto"), Qt::CaseInsensitive) == 0)
+        else if (x.name().toString().compare(QStringLiteral("DescripcionPuesto"), Qt::CaseInsensitive) == 0)
             descripciones << x.readElementText();
-        else
-            x.readNext();
     }
     EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
     EXPECT_EQ(titulo, QStringLiteral("Catálogo de Puestos"));
