@@ -9,6 +9,7 @@
 #include "admin/Nomina.h"
 #include "admin/ProcesosDeAsistencia.h"
 #include "admin/Asistente.h"
+#include "admin/Reporte.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -84,6 +85,8 @@ const char* const kAyuda =
     "                   agrega, modifica o suprime un usuario del programa\n"
     "  captura RUTA OPCION ARCHIVO.png\n"
     "                   guarda la imagen de la ventana de una opción\n"
+    "  reporte RUTA OPCION ARCHIVO [--texto T] [--estatus N] [--sexo F|M] [--de N] [--a N] [--por-proyecto]\n"
+    "                   reporte de empleados o de catálogos como exportación o PDF\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -677,6 +680,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return asistenciaDelDia(resto, out, err);
     if (orden == u"usuario")
         return usuario(resto, out, err);
+    if (orden == u"reporte")
+        return reporte(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -11,14 +11,16 @@
 int main(int argc, char* argv[])
 {
     // Only "captura" draws windows, "ficha" lays out pages, "importar-checadas"
-    // and "tarjeta" log in through the login window and "reporte-general"
-    // builds the grid its exports read; never on a screen.
+    // and "tarjeta" log in through the login window, "reporte-general"
+    // builds the grid its exports read and "reporte" runs a report window;
+    // never on a screen.
     const bool ventanas = argc > 1 && (qstrcmp(argv[1], "captura") == 0 || qstrcmp(argv[1], "ficha") == 0 ||
                                        qstrcmp(argv[1], "importar-checadas") == 0 ||
                                        qstrcmp(argv[1], "tarjeta") == 0 || qstrcmp(argv[1], "reporte-general") == 0 ||
                                        qstrcmp(argv[1], "aplicar-incidencia") == 0 ||
                                        qstrcmp(argv[1], "reprocesar") == 0 ||
-                                       qstrcmp(argv[1], "asistencia-del-dia") == 0);
+                                       qstrcmp(argv[1], "asistencia-del-dia") == 0 ||
+                                       qstrcmp(argv[1], "reporte") == 0);
     if (ventanas) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform's notes (no runtime folder, no size hints)

@@ -314,9 +314,3 @@ Plantilla PlantillaCorvena()
     return p;
 }
 
-
-QHash<QString, QString> UsuarioDeReporte(const Sesion& s)
-{
-    return datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
-                          s.ServidorActual, s.UsuarioActual);
-}

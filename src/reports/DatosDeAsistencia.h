@@ -2,6 +2,7 @@
 
 #include "reports/MotorDeReporte.h"
 #include "reports/Plantilla.h"
+#include "reports/VentanaDeReporte.h"
 #include "ui/Sesion.h"
 
 #include <QDateTime>
@@ -21,11 +22,6 @@ struct ParametrosDeAsistencia {
     int departamentoUsuario = 0;    // the user's binding; 0: none
     int proyectoUsuario = 0;
     QString orden = QStringLiteral("1,4");  // select-list positions only
-};
-
-struct ConsultaArmada {
-    QString sql;
-    std::vector<std::pair<QString, Valor>> parametros;
 };
 
 // The statement of the general attendance report over V_GENERAL_DE_ASISTENCIA.
@@ -57,6 +53,3 @@ Plantilla PlantillaDeTarjetas(bool conFoto);
 Plantilla PlantillaDeTiempoExtra();
 Plantilla PlantillaCorvena();
 
-// The "frxUserDataSet" fields of the session's company and user ("Version"
-// the bare version number).
-QHash<QString, QString> UsuarioDeReporte(const Sesion& s);

@@ -1,5 +1,7 @@
 #include "reports/MotorDeReporte.h"
 
+#include "platform/Version.h"
+#include "ui/Sesion.h"
 #include "ui/TiposDeCampo.h"
 
 #include <QPageLayout>
@@ -506,4 +508,10 @@ void ImprimeReporte(const ReportePreparado& r, QPrinter& impresora)
         PintaPagina(p, r, i, pxPorMm);
     }
     p.end();
+}
+
+QHash<QString, QString> UsuarioDeReporte(const Sesion& s)
+{
+    return datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
+                          s.ServidorActual, s.UsuarioActual);
 }

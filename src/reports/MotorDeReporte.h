@@ -63,3 +63,5 @@ QString textoDeReporte(const Valor& v, const QString& formato);
 // The fields of frxUserDataSet every report offers.
 QHash<QString, QString> datosDeUsuario(const QString& rfc, const QString& razonSocial, const QString& version,
                                        const QString& baseDeDatos, const QString& usuario);
+// The same fields for the session's company and user.
+QHash<QString, QString> UsuarioDeReporte(const struct Sesion& s);

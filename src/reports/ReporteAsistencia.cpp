@@ -60,6 +60,8 @@ TfrmReporteAsistencia::TfrmReporteAsistencia(ContextoDeVentana& main, QWidget* p
 {
     setObjectName(QStringLiteral("tsReporteAsistencia"));
     usaDiccionario(&main.diccionario());
+    usaContexto(main, kTituloReporteAsistencia);
+    fijaOrden(QStringLiteral("1,4"));
     construyeParametros();
     construyeMenus();
     construyeDurod();
@@ -167,71 +169,12 @@ void TfrmReporteAsistencia::construyeMenus()
         opciones->addAction(QStringLiteral("Instituto Corvena"), this, &TfrmReporteAsistencia::InstitutoCorvena);
     }
 
-    // Side bar: enabled only when rows came back.
-    barraLateral_ = new QWidget(this);
-    auto* lateral = new QHBoxLayout(barraLateral_);
-    lateral->setContentsMargins(0, 0, 0, 0);
-    auto* filtro = new QToolButton(barraLateral_);
-    filtro->setObjectName(QStringLiteral("sbFiltro"));
-    filtro->setText(QStringLiteral("Filtro"));
-    filtro->setCheckable(true);
-    filtro->setToolTip(QStringLiteral("Agrupar, filtrar y ordenar (para imprmir en un orden diferente use el botón Ordenar)"));
-    rejilla()->cajaDeAgrupacion()->setVisible(false);
-    connect(filtro, &QToolButton::toggled, this, [this](bool activo) {
-        rejilla()->cajaDeAgrupacion()->setVisible(activo);
-        rejilla()->vista()->setSortingEnabled(activo);
-    });
-    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), barraLateral_);
-    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
-    connect(ordenar, &QPushButton::clicked, this, [this] {
-        if (const auto& d = dialogoDeOrden())
-            if (const auto c = d(*rejilla(), this))
-                Ordenar(*c);
-    });
-    lateral->addWidget(filtro);
-    lateral->addWidget(ordenar);
-    panelDeParametros()->addWidget(barraLateral_);
-    barraLateral_->setEnabled(false);
-
-    // Grid context menu.
+    // Grid context menu, plus the schedule panel.
+    construyeMenuDeRejilla(archivoDeDiseno());
     QTableView* vista = rejilla()->vista();
-    vista->setContextMenuPolicy(Qt::ActionsContextMenu);
-    sumario_ = new QAction(QStringLiteral("Sumario"), vista);
-    sumario_->setCheckable(true);
-    sumario_->setChecked(true);
-    connect(sumario_, &QAction::toggled, this, &TfrmReporteAsistencia::Sumario);
-    sumarioPorGrupo_ = new QAction(QStringLiteral("Sumario por grupo"), vista);
-    sumarioPorGrupo_->setCheckable(true);
-    sumarioPorGrupo_->setChecked(true);
-    connect(sumarioPorGrupo_, &QAction::toggled, this, [this] {
-        if (rejilla()->modelo()->columnCount() > 0)
-            Ejecutar();
-    });
-    elementosDelGrupo_ = new QAction(QStringLiteral("Ocultar elementos del grupo"), vista);
-    connect(elementosDelGrupo_, &QAction::triggered, this, [this] {
-        ModeloDeRejilla* m = rejilla()->modelo();
-        for (int f = m->rowCount() - 1; f >= 0; --f)
-            if (m->esGrupo(f))
-                rejilla()->alternaGrupo(f);
-        const bool ocultar = elementosDelGrupo_->text().startsWith(u"Ocultar");
-        elementosDelGrupo_->setText(ocultar ? QStringLiteral("Mostrar elementos del grupo")
-                                            : QStringLiteral("Ocultar elementos del grupo"));
-    });
-    auto* guardar = new QAction(QStringLiteral("Guardar configuración de columnas"), vista);
-    connect(guardar, &QAction::triggered, this, &TfrmReporteAsistencia::GuardarConfiguracionDeColumnas);
-    auto* todas = new QAction(QStringLiteral("Mostrar todas las comlumnas"), vista);
-    connect(todas, &QAction::triggered, this, &TfrmReporteAsistencia::MostrarTodasLasColumnas);
-    auto* columnas = new QAction(QStringLiteral("Seleccionar Columnas"), vista);
-    connect(columnas, &QAction::triggered, this, [this] {
-        if (const auto& d = dialogoDeColumnas())
-            d(*rejilla(), this);
-    });
     auto* horario = new QAction(QStringLiteral("Horario y Checadas"), vista);
     connect(horario, &QAction::triggered, this, &TfrmReporteAsistencia::MuestraHorario);
-    vista->addActions({sumario_, sumarioPorGrupo_, elementosDelGrupo_, guardar, todas, columnas, horario});
-
-    connect(vista, &QAbstractItemView::doubleClicked, this, [this] { AbreTarjeta(); });
-    vista->installEventFilter(this);
+    vista->addAction(horario);
 }
 
 void TfrmReporteAsistencia::construyeDurod()
@@ -321,7 +264,7 @@ ParametrosDeAsistencia TfrmReporteAsistencia::parametros() const
     p.descontarRetardos = descontar_->isChecked();
     p.departamentoUsuario = ctx_.sesion().DepartamentoUsuario;
     p.proyectoUsuario = ctx_.sesion().ProyectoUsuario;
-    p.orden = orden_;
+    p.orden = ordenActual();
     return p;
 }
 
@@ -344,21 +287,13 @@ void TfrmReporteAsistencia::Ejecutar()
     abreConsulta(c.sql, c.parametros);
     TRejillaDeDatos* r = rejilla();
     ModeloDeRejilla* m = r->modelo();
-    if (m->columnCount() == 0) {
-        barraLateral_->setEnabled(false);
+    if (m->columnCount() == 0)
         return;
-    }
-    if (!mostrarTodas_ && QFileInfo::exists(archivoDeDiseno()))
-        r->restauraDiseno(archivoDeDiseno(), QStringLiteral("Reporte"));
     for (const auto& [columna, titulo] : TitulosDeAsistencia())
         if (columna < m->columnCount())
             m->setTitulo(columna, titulo);
     const int numAsistencia = 53;
-    r->agregaResumen(numAsistencia, TipoResumen::Cuenta);
-    if (sumarioPorGrupo_->isChecked())
-        r->agregaResumenDeGrupo(numAsistencia, TipoResumen::Cuenta);
-    Sumario(sumario_->isChecked());
-    barraLateral_->setEnabled(m->rowCount() > 0);
+    aplicaDisenoYCuenta(numAsistencia);
     actualizaHorario();
     connect(r->vista()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmReporteAsistencia::actualizaHorario, Qt::UniqueConnection);
@@ -366,26 +301,6 @@ void TfrmReporteAsistencia::Ejecutar()
 
 QString TfrmReporteAsistencia::archivoDeDiseno() const { return DirectorioPrograma() + kArchivoGeneralDeAsistencia; }
 QString TfrmReporteAsistencia::archivoDurod() const { return DirectorioPrograma() + kArchivoDurod; }
-
-void TfrmReporteAsistencia::GuardarConfiguracionDeColumnas()
-{
-    rejilla()->guardaDiseno(archivoDeDiseno(), QStringLiteral("Reporte"));
-    mostrarTodas_ = false;
-}
-
-void TfrmReporteAsistencia::MostrarTodasLasColumnas()
-{
-    mostrarTodas_ = true;
-    Ejecutar();
-}
-
-void TfrmReporteAsistencia::Ordenar(const QString& clausula)
-{
-    orden_ = clausula;
-    Ejecutar();
-}
-
-void TfrmReporteAsistencia::Sumario(bool visible) { rejilla()->pie()->setVisible(visible); }
 
 void TfrmReporteAsistencia::MuestraHorario()
 {
@@ -447,18 +362,6 @@ void TfrmReporteAsistencia::AbreTarjeta()
             m->valor(f, 3).toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))));
     if (w)
         aplicaDerechosABotones(ctx_, *w, QStringLiteral("G"), acceso);
-}
-
-bool TfrmReporteAsistencia::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == rejilla()->vista() && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            AbreTarjeta();
-            return true;
-        }
-    }
-    return TVentanaDeReporte::eventFilter(o, e);
 }
 
 // --- Printing -----------------------------------------------------------------

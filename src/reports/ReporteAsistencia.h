@@ -41,8 +41,6 @@ public:
     QFrame* panelHorario() const { return horario_; }
     QSpinBox* edClaveDurod(int i) const { return clavesDurod_[i]; }
     QButtonGroup* rgTipoNomina() const { return tipoNomina_; }
-    const QString& ordenActual() const { return orden_; }
-    bool mostrandoTodas() const { return mostrarTodas_; }
 
     // A day "AAAA-MM-DD": the report of that day (chelvo-admin captura --clave).
     void muestraClave(const QString& clave) override;
@@ -57,14 +55,10 @@ public:
     // "Archivo": stores a template file under the key; "" is a cancelled dialog.
     void ArchivoPlantilla(int clave, const QString& archivo);
 
-    // The sort dialog's clause (select positions) replaces the order; runs again.
-    void Ordenar(const QString& clausula);
-    void GuardarConfiguracionDeColumnas();
-    void MostrarTodasLasColumnas();
-    void Sumario(bool visible);
     void MuestraHorario();
     // Detail jump: the attendance card on the current row's employee and day.
     void AbreTarjeta();
+    void AbreDetalle() override { AbreTarjeta(); }
 
     // Special files; `ruta` given skips the save dialog (tests).
     void ExportarDurod(const QString& ruta = QString());
@@ -80,7 +74,6 @@ public:
 protected:
     Plantilla plantillaIncorporada() const override;
     DatosDeReporte datosDeImpresion() const override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construyeParametros();
@@ -95,8 +88,6 @@ private:
     void guardaYAbre(const QString& ruta, const QByteArray& bytes);
 
     ContextoDeVentana& ctx_;
-    QString orden_ = QStringLiteral("1,4");
-    bool mostrarTodas_ = false;
     int plantillaEnUso_;
     QLineEdit* nombre_;
     QLineEdit* claveINI_;
@@ -113,10 +104,6 @@ private:
     QButtonGroup* tipoNomina_;
     QFrame* horario_;
     QLabel* horarioTexto_;
-    QAction* sumario_;
-    QAction* sumarioPorGrupo_;
-    QAction* elementosDelGrupo_;
-    QWidget* barraLateral_;
 };
 
 inline const QString kTituloReporteAsistencia = QStringLiteral("Reporte de Asistencia");

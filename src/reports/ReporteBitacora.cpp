@@ -3,6 +3,8 @@
 #include "ui/ContextoDeVentana.h"
 #include "platform/Version.h"
 #include "reports/ReporteAsistencia.h"
+#include "reports/ReporteEmpleados.h"
+#include "reports/ReportesDeCatalogos.h"
 #include "reports/Reportes.h"
 
 #include <QDateEdit>
@@ -10,23 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QHash<QString, QString> usuarioDe(ContextoDeVentana& main)
-{
-    Sesion& s = main.sesion();
-    return datosDeUsuario(s.EmpresaActual.RFC, s.EmpresaActual.RazonSocial, QString::fromLatin1(kVersionChelvo),
-                          s.ServidorActual, s.UsuarioActual);
-}
-
-} // namespace
-
 TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre)
     : TVentanaDeReporte(main.conexion(), main.sesion().NivelUsuario, clavesDeReporte::Bitacora, kTituloBitacora,
-                        usuarioDe(main), padre)
+                        UsuarioDeReporte(main.sesion()), padre)
 {
     setObjectName(QStringLiteral("tsReporteBitacora"));
     usaDiccionario(&main.diccionario());
+    usaContexto(main, kTituloBitacora);
     QHBoxLayout* p = panelDeParametros();
     p->addWidget(new QLabel(QStringLiteral("Usuario"), this));
     usuario_ = new QLineEdit(this);
@@ -101,4 +93,7 @@ void registraVentanasDeReportes()
 {
     registraVentana(8, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteAsistencia(ctx); });
     registraVentana(49, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteBitacora(ctx); });
+    registraVentana(2, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleados(ctx); });
+    registraVentana(3, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleadosAbreviado(ctx); });
+    registraListadosDeCatalogos();
 }

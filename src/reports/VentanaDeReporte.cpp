@@ -6,14 +6,22 @@
 #include "reports/Exportar.h"
 #include "reports/VistaPrevia.h"
 #include "reports/Reportes.h"
+#include "platform/Rutas.h"
+#include "ui/ContextoDeVentana.h"
 #include "ui/Diccionario.h"
 #include "ui/Mensaje.h"
+#include "ui/Ordenar.h"
 #include "ui/RejillaDeDatos.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,11 +102,190 @@ TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int c
     exportar->addAction(QStringLiteral("Exportar a TXT"), this, [this] { ExportaTXT(*rejilla_, titulo_); });
     opciones->setMenu(exportar);
     arriba->addWidget(opciones);
+    // Help is there with or without rows.
+    ayuda_ = new QPushButton(QStringLiteral("Ayuda"), this);
+    ayuda_->setObjectName(QStringLiteral("btnAyuda"));
+    connect(ayuda_, &QPushButton::clicked, this, &TVentanaDeReporte::Ayuda);
+    arriba->addWidget(ayuda_);
     capa->addLayout(arriba);
     rejilla_ = new TRejillaDeDatos(this);
     capa->addWidget(rejilla_, 1);
     connect(buscar_, &QPushButton::clicked, this, [this] { Ejecutar(); });
+    construyeBarraLateral();
+    connect(rejilla_->vista(), &QAbstractItemView::doubleClicked, this, [this] { AbreDetalle(); });
+    rejilla_->vista()->installEventFilter(this);
 }
+
+bool EsOrdenDePosiciones(const QString& clausula)
+{
+    static const QRegularExpression soloPosiciones(QStringLiteral("^\\s*\\d+(\\s+Desc)?(\\s*,\\s*\\d+(\\s+Desc)?)*\\s*$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    return soloPosiciones.match(clausula).hasMatch();
+}
+
+void TVentanaDeReporte::construyeBarraLateral()
+{
+    barraLateral_ = new QWidget(this);
+    barraLateral_->setObjectName(QStringLiteral("pnlBarraLateral"));
+    auto* lateral = new QHBoxLayout(barraLateral_);
+    lateral->setContentsMargins(0, 0, 0, 0);
+    filtro_ = new QToolButton(barraLateral_);
+    filtro_->setObjectName(QStringLiteral("sbFiltro"));
+    filtro_->setText(QStringLiteral("Filtro"));
+    filtro_->setCheckable(true);
+    filtro_->setToolTip(kHintFiltro);
+    rejilla_->muestraHerramientasDeFiltro(false);
+    connect(filtro_, &QToolButton::toggled, rejilla_, &TRejillaDeDatos::muestraHerramientasDeFiltro);
+    ordenar_ = new QPushButton(QStringLiteral("Ordenar"), barraLateral_);
+    ordenar_->setObjectName(QStringLiteral("btnOrdenar"));
+    connect(ordenar_, &QPushButton::clicked, this, [this] {
+        if (const auto& d = dialogoDeOrden())
+            if (const auto c = d(*rejilla_, this))
+                Ordenar(*c);
+    });
+    lateral->addWidget(filtro_);
+    lateral->addWidget(ordenar_);
+    parametros_->addWidget(barraLateral_);
+    barraLateral_->setEnabled(false);
+
+}
+
+void TVentanaDeReporte::usaContexto(ContextoDeVentana& ctx, const QString& temaDeAyuda)
+{
+    ctx_ = &ctx;
+    temaDeAyuda_ = temaDeAyuda;
+}
+
+void TVentanaDeReporte::Ayuda()
+{
+    if (ctx_)
+        ctx_->Ayuda(temaDeAyuda_);
+}
+
+void TVentanaDeReporte::Ordenar(const QString& clausula)
+{
+    if (!EsOrdenDePosiciones(clausula))
+        return;
+    orden_ = clausula;
+    Ejecutar();
+}
+
+int TVentanaDeReporte::filaEnfocada() const
+{
+    const QModelIndex i = rejilla_->vista()->currentIndex();
+    ModeloDeRejilla* m = rejilla_->modelo();
+    if (!i.isValid() || m->esGrupo(i.row()))
+        return -1;
+    return m->filaFuente(i.row());
+}
+
+void TVentanaDeReporte::AbreDetalle()
+{
+    const int f = filaEnfocada();
+    if (f < 0 || !ctx_ || salto_.opcion <= 0)
+        return;
+    const TAcceso acceso = ctx_->TraeAcceso(salto_.menu);
+    if (!acceso.Abrir) {
+        ctx_->SinAcceso();
+        return;
+    }
+    const Valor clave = rejilla_->modelo()->valor(f, salto_.columnaClave);
+    QWidget* w = ctx_->abreOpcion(salto_.opcion);
+    if (!w)
+        return;
+    if (auto* v = dynamic_cast<VentanaConClave*>(w)) {
+        if (salto_.porFecha) {
+            const QDate dia = clave.tipo() == Valor::Tipo::Fecha ? clave.toDate() : clave.toDateTime().date();
+            v->muestraClave(dia.toString(QStringLiteral("yyyy-MM-dd")));
+        } else {
+            v->muestraClave(QString::number(clave.toInt()));
+        }
+    }
+    aplicaDerechosABotones(*ctx_, *w, salto_.letras, acceso);
+}
+
+bool TVentanaDeReporte::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == rejilla_->vista() && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            AbreDetalle();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TVentanaDeReporte::construyeMenuDeRejilla(const QString& archivoDeDiseno)
+{
+    archivoDeDiseno_ = archivoDeDiseno;
+    QTableView* vista = rejilla_->vista();
+    vista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    sumario_ = new QAction(QStringLiteral("Sumario"), vista);
+    sumario_->setCheckable(true);
+    sumario_->setChecked(true);
+    connect(sumario_, &QAction::toggled, this, &TVentanaDeReporte::Sumario);
+    sumarioPorGrupo_ = new QAction(QStringLiteral("Sumario por grupo"), vista);
+    sumarioPorGrupo_->setCheckable(true);
+    sumarioPorGrupo_->setChecked(true);
+    connect(sumarioPorGrupo_, &QAction::toggled, this, [this] {
+        if (rejilla_->modelo()->columnCount() > 0)
+            Ejecutar();
+    });
+    elementosDelGrupo_ = new QAction(QStringLiteral("Ocultar elementos del grupo"), vista);
+    connect(elementosDelGrupo_, &QAction::triggered, this, [this] {
+        const bool ocultar = elementosDelGrupo_->text().startsWith(u"Ocultar");
+        ModeloDeRejilla* m = rejilla_->modelo();
+        // Groups start expanded; each toggle turns every one the same way.
+        for (int f = m->rowCount() - 1; f >= 0; --f)
+            if (m->esGrupo(f))
+                rejilla_->alternaGrupo(f);
+        elementosDelGrupo_->setText(ocultar ? QStringLiteral("Mostrar elementos del grupo")
+                                            : QStringLiteral("Ocultar elementos del grupo"));
+    });
+    auto* guardar = new QAction(QStringLiteral("Guardar configuración de columnas"), vista);
+    connect(guardar, &QAction::triggered, this, &TVentanaDeReporte::GuardarConfiguracionDeColumnas);
+    auto* todas = new QAction(QStringLiteral("Mostrar todas las comlumnas"), vista);
+    connect(todas, &QAction::triggered, this, &TVentanaDeReporte::MostrarTodasLasColumnas);
+    auto* columnas = new QAction(QStringLiteral("Seleccionar Columnas"), vista);
+    connect(columnas, &QAction::triggered, this, [this] {
+        if (const auto& d = dialogoDeColumnas())
+            d(*rejilla_, this);
+    });
+    vista->addActions({sumario_, sumarioPorGrupo_, elementosDelGrupo_, guardar, todas, columnas});
+}
+
+void TVentanaDeReporte::aplicaDisenoYCuenta(int columnaClave)
+{
+    ModeloDeRejilla* m = rejilla_->modelo();
+    if (m->columnCount() == 0)
+        return;
+    if (!archivoDeDiseno_.isEmpty() && !mostrarTodas_ && QFileInfo::exists(archivoDeDiseno_))
+        rejilla_->restauraDiseno(archivoDeDiseno_, QStringLiteral("Reporte"));
+    if (columnaClave < 0 || columnaClave >= m->columnCount())
+        return;
+    rejilla_->agregaResumen(columnaClave, TipoResumen::Cuenta, QStringLiteral("######"));
+    if (!sumarioPorGrupo_ || sumarioPorGrupo_->isChecked())
+        rejilla_->agregaResumenDeGrupo(columnaClave, TipoResumen::Cuenta, QStringLiteral("######"));
+    if (sumario_)
+        Sumario(sumario_->isChecked());
+}
+
+void TVentanaDeReporte::GuardarConfiguracionDeColumnas()
+{
+    if (archivoDeDiseno_.isEmpty())
+        return;
+    rejilla_->guardaDiseno(archivoDeDiseno_, QStringLiteral("Reporte"));
+    mostrarTodas_ = false;
+}
+
+void TVentanaDeReporte::MostrarTodasLasColumnas()
+{
+    mostrarTodas_ = true;
+    Ejecutar();
+}
+
+void TVentanaDeReporte::Sumario(bool visible) { rejilla_->pie()->setVisible(visible); }
 
 TVentanaDeReporte::~TVentanaDeReporte() = default;
 
@@ -110,7 +297,9 @@ void TVentanaDeReporte::abreConsulta(const QString& sql, const std::vector<std::
         modelo_ = std::move(nuevo);
         if (diccionario_)
             diccionario_->AplicaAVista(*rejilla_);
+        barraLateral_->setEnabled(rejilla_->modelo()->rowCount() > 0);
     } catch (const ErrorBD& e) {
+        barraLateral_->setEnabled(false);
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, this);
     }
 }

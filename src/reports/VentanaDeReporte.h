@@ -12,6 +12,7 @@
 #include <memory>
 
 class Conexion;
+class ContextoDeVentana;
 class ModeloConsulta;
 class QAction;
 class QHBoxLayout;
@@ -20,9 +21,31 @@ class QToolButton;
 class TRejillaDeDatos;
 class TVMDiccionario;
 
+// A report's statement and the values of its parameters.
+struct ConsultaArmada {
+    QString sql;
+    std::vector<std::pair<QString, Valor>> parametros;
+};
+
+// The window a row of a report opens: an option, loaded on the row's key
+// (or its date), with the buttons of `letras` guarded by the rights of the
+// option's menu item.
+struct SaltoDeDetalle {
+    int opcion = 0;
+    QString menu;
+    QString letras;
+    int columnaClave = 0;
+    bool porFecha = false;  // the key is a date, handed over as AAAA-MM-DD
+};
+
+// Whether an order clause is made only of select-list positions (and
+// " Desc"): the only kind a person's choice may put in a statement.
+bool EsOrdenDePosiciones(const QString& clausula);
+
 // The skeleton of every report window: a parameter panel, "Ejecutar
 // Consulta", a read-only grid, the print button with "Imprimir", "Diseñar"
-// and "Original" (the last two only for level 1), and the exports.
+// and "Original" (the last two only for level 1), the exports, the side bar
+// ("Filtro", "Ordenar", "Ayuda") and the jump from a row to its window.
 class TVentanaDeReporte : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +54,8 @@ public:
     ~TVentanaDeReporte() override;
 
     int clave() const { return clave_; }
+    // The export title: what the exports and the table print head with.
+    const QString& titulo() const { return titulo_; }
     const Plantilla& plantilla() const { return plantilla_; }
     TRejillaDeDatos* rejilla() const { return rejilla_; }
     QPushButton* bbBuscar() const { return buscar_; }
@@ -44,10 +69,31 @@ public:
     const ReportePreparado& ultimoReporte() const { return ultimo_; }
 
     virtual void Ejecutar() = 0;
-    void Imprimir();
+    virtual void Imprimir();
     void Disenar();
     void Original();
     void ExportarExcel();
+
+    // Side bar, enabled only while the last query brought rows.
+    QWidget* barraLateral() const { return barraLateral_; }
+    QToolButton* sbFiltro() const { return filtro_; }
+    QPushButton* btnOrdenar() const { return ordenar_; }
+    QPushButton* btnAyuda() const { return ayuda_; }
+    // The sort dialog's clause (select positions only) replaces the order
+    // and the query runs again; anything else is ignored.
+    virtual void Ordenar(const QString& clausula);
+    const QString& ordenActual() const { return orden_; }
+    void Ayuda();
+    // Double-click or Enter on a focused row.
+    virtual void AbreDetalle();
+
+    // The grid's context menu, for the windows that build it.
+    void GuardarConfiguracionDeColumnas();
+    void MostrarTodasLasColumnas();
+    void Sumario(bool visible);
+    bool mostrandoTodas() const { return mostrarTodas_; }
+    QAction* mnuSumario() const { return sumario_; }
+    QAction* mnuSumarioPorGrupo() const { return sumarioPorGrupo_; }
 
     // The window's result set as frxDBDataset, every row read.
     DatosDeReporte datosActuales() const;
@@ -73,6 +119,26 @@ public:
 
 protected:
     virtual Plantilla plantillaIncorporada() const = 0;
+    // The help topic of "Ayuda" and the context that opens it and the jump.
+    void usaContexto(ContextoDeVentana& ctx, const QString& temaDeAyuda);
+    void fijaSalto(const SaltoDeDetalle& salto) { salto_ = salto; }
+    // The order a window starts with, or one of its own commands sets.
+    void fijaOrden(const QString& orden) { orden_ = orden; }
+    // "Sumario", "Sumario por grupo", "Mostrar/Ocultar elementos del grupo",
+    // "Guardar configuración de columnas", "Mostrar todas las comlumnas" and
+    // "Seleccionar Columnas"; the layout is kept in `archivoDeDiseno`.
+    void construyeMenuDeRejilla(const QString& archivoDeDiseno);
+    // After a query: the saved layout (unless "Mostrar todas las comlumnas"),
+    // and the count "######" of the key column in the footer and, when
+    // "Sumario por grupo" is on, in the group footers.
+    void aplicaDisenoYCuenta(int columnaClave);
+    // The source row of the focused row; -1 without one, or on a group row.
+    int filaEnfocada() const;
+    // Keeps the report prepared by a window's own print.
+    void guardaUltimo(ReportePreparado r) { ultimo_ = std::move(r); }
+    const QHash<QString, QString>& usuarioDeReporte() const { return usuario_; }
+    ContextoDeVentana* contexto() const { return ctx_; }
+    bool eventFilter(QObject* o, QEvent* e) override;
     QHBoxLayout* panelDeParametros() const { return parametros_; }
     void abreConsulta(const QString& sql, const std::vector<std::pair<QString, Valor>>& parametros);
     // Windows with several templates print the one of the chosen key.
@@ -84,6 +150,20 @@ protected:
 
 private:
     void cargaGuardada();
+    void construyeBarraLateral();
+    ContextoDeVentana* ctx_ = nullptr;
+    QString temaDeAyuda_;
+    SaltoDeDetalle salto_;
+    QString orden_;
+    QString archivoDeDiseno_;
+    bool mostrarTodas_ = false;
+    QWidget* barraLateral_ = nullptr;
+    QToolButton* filtro_ = nullptr;
+    QPushButton* ordenar_ = nullptr;
+    QPushButton* ayuda_ = nullptr;
+    QAction* sumario_ = nullptr;
+    QAction* sumarioPorGrupo_ = nullptr;
+    QAction* elementosDelGrupo_ = nullptr;
     const TVMDiccionario* diccionario_ = nullptr;
     int nivel_;
     int clave_;

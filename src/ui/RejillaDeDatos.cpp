@@ -397,7 +397,9 @@ QString ModeloDeRejilla::resumenDe(const Resumen& r, const std::vector<int>& fil
         }
         return mejor < 0 ? QString() : texto(mejor, r.columna);
     }
-    const QString formato = c.formato.isEmpty() ? QStringLiteral("###,###,##0.00") : c.formato;
+    const QString formato = !r.formato.isEmpty() ? r.formato
+                            : c.formato.isEmpty() ? QStringLiteral("###,###,##0.00")
+                                                  : c.formato;
     if (c.tipo == TipoCampo::Moneda && r.tipo == TipoResumen::Suma) {
         // Money adds up exactly.
         Decimal suma(0, 4);
@@ -789,14 +791,14 @@ void TRejillaDeDatos::desagrupa(int columna)
     actualizaCaja();
 }
 
-void TRejillaDeDatos::agregaResumen(int columna, TipoResumen tipo)
+void TRejillaDeDatos::agregaResumen(int columna, TipoResumen tipo, const QString& formato)
 {
-    modelo_->agregaResumen({columna, tipo});
+    modelo_->agregaResumen({columna, tipo, formato});
 }
 
-void TRejillaDeDatos::agregaResumenDeGrupo(int columna, TipoResumen tipo)
+void TRejillaDeDatos::agregaResumenDeGrupo(int columna, TipoResumen tipo, const QString& formato)
 {
-    modelo_->agregaResumenDeGrupo({columna, tipo});
+    modelo_->agregaResumenDeGrupo({columna, tipo, formato});
 }
 
 QString TRejillaDeDatos::textoDePie(int columna) const

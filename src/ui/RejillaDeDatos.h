@@ -32,6 +32,7 @@ enum class TipoResumen { Suma, Cuenta, Promedio, Minimo, Maximo };
 struct Resumen {
     int columna = 0;
     TipoResumen tipo = TipoResumen::Suma;
+    QString formato;  // sums and averages: "$###,###,##0.00"; "" takes the column's
 };
 
 // The rows a data grid shows over any source model: filtered, sorted and
@@ -190,8 +191,8 @@ public:
 
     void agrupaPor(int columna);
     void desagrupa(int columna);
-    void agregaResumen(int columna, TipoResumen tipo);
-    void agregaResumenDeGrupo(int columna, TipoResumen tipo);
+    void agregaResumen(int columna, TipoResumen tipo, const QString& formato = {});
+    void agregaResumenDeGrupo(int columna, TipoResumen tipo, const QString& formato = {});
     QString textoDePie(int columna) const;
     // Collapses or expands the group whose row is `fila`.
     void alternaGrupo(int fila);

@@ -142,8 +142,14 @@ QString formatoQtDeFecha(const QString& formato)
 }
 
 // "###,###,##0.00": its decimals and whether thousands are grouped.
-QString formatoNumerico(const Valor& v, const QString& formato)
+QString formatoNumerico(const Valor& v, const QString& formatoDado)
 {
+    // A literal before the digits ("$###,##0.00") is written in front.
+    qsizetype inicio = 0;
+    while (inicio < formatoDado.size() && !QStringLiteral("#0,.").contains(formatoDado[inicio]))
+        ++inicio;
+    const QString prefijo = formatoDado.left(inicio);
+    const QString formato = formatoDado.mid(inicio);
     const qsizetype punto = formato.indexOf(u'.');
     const int decimales = punto < 0 ? 0 : static_cast<int>(formato.size() - punto - 1);
     QString texto = v.tipo() == Valor::Tipo::Decimal
@@ -151,7 +157,9 @@ QString formatoNumerico(const Valor& v, const QString& formato)
                         : formatoNumero(v.toDouble(), decimales);
     if (!formato.contains(u','))
         texto.remove(u',');
-    return texto;
+    if (texto.startsWith(u'-'))
+        return u'-' + prefijo + texto.mid(1);
+    return prefijo + texto;
 }
 
 QDateTime comoFechaHora(const Valor& v)

@@ -86,6 +86,8 @@ TEST(TiposDeCampo, textosConFormatoDelDiccionario)
         {Valor(1234567.5), TipoCampo::Real, "###,###,##0.00", "1,234,567.50"},
         {Valor(Decimal(12345678, 4)), TipoCampo::Moneda, "###,###,##0.00", "1,234.57"},
         {Valor(Decimal(12345678, 4)), TipoCampo::Moneda, "", "1234.5678"},
+        {Valor(Decimal(12345678, 4)), TipoCampo::Moneda, "$###,###,##0.00", "$1,234.57"},
+        {Valor(-1234.5), TipoCampo::Real, "$###,###,##0.00", "-$1,234.50"},
         {Valor(0.5), TipoCampo::Real, "", "0.5"},
         {Valor(42), TipoCampo::Entero, "", "42"},
         {Valor(), TipoCampo::Entero, "", ""},

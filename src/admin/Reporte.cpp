@@ -1,0 +1,203 @@
+#include "admin/Reporte.h"
+
+#include "admin/EntradaPorVentana.h"
+#include "admin/Ordenes.h"
+#include "reports/Exportar.h"
+#include "reports/MotorDeReporte.h"
+#include "reports/ReporteEmpleados.h"
+#include "reports/ReportesDeCatalogos.h"
+#include "ui/DialogoArchivo.h"
+#include "ui/RejillaDeDatos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kAyuda = QString::fromUtf8(
+    "Uso: chelvo-admin reporte RUTA OPCION ARCHIVO [opciones]\n"
+    "\n"
+    "Entra a la empresa de RUTA como lo hace la ventana de acceso, abre sin\n"
+    "pantalla la ventana de la opción (un reporte de empleados o de catálogos),\n"
+    "llena sus parámetros, ejecuta la consulta y escribe ARCHIVO según su\n"
+    "extensión con el código de la ventana:\n"
+    "  .html .txt .xml .xlsx  las exportaciones de la rejilla, con el título del reporte\n"
+    "  .pdf                   lo que imprime «Imprimir»\n"
+    "Muestra «Registros: » y el número de renglones.\n"
+    "\n"
+    "Reportes (OPCION):\n"
+    "  2 General de empleados, 3 Abreviado de empleados,\n"
+    "  20 Calendarios de asistencia, 21 Calendarios de vacaciones,\n"
+    "  22 Días festivos, 31 Departamentos, 32 Puestos, 33 Sucursales,\n"
+    "  34 Catálogo de incidencias, 35 Centros de costo, 36 Proyectos,\n"
+    "  37 Supervisores\n"
+    "\n"
+    "Opciones:\n"
+    "  --texto T        descripción que contiene T (catálogos) o nombre que empieza\n"
+    "                   con T (empleados)\n"
+    "  --estatus N      0 Alta (si se omite), 1 Baja Temporal, 2 Baja (empleados)\n"
+    "  --sexo F|M       sólo mujeres u hombres (empleados)\n"
+    "  --de N --a N     claves de empleado de N a N (empleados)\n"
+    "  --por-proyecto   ordena por proyecto; el PDF es el reporte por proyecto\n"
+    "                   (opción 2)\n"
+    "  --servidor S     servidor Firebird; sin servidor se abre el archivo con\n"
+    "                   el motor embebido\n"
+    "  --usuario U      usuario (SYSDBA si se omite); sus derechos y su\n"
+    "                   departamento o proyecto valen como en la ventana\n"
+    "  --clave C        contraseña; también en la variable CHELVO_CLAVE\n"
+    "\n"
+    "Termina con 0 si escribió el archivo, 1 si no pudo (sin derechos, error de\n"
+    "la base de datos o del archivo) y 2 si la orden está mal escrita, la opción\n"
+    "no es uno de estos reportes o la extensión no es una de las de arriba.\n");
+
+bool esReporteDeEmpleados(int opcion) { return opcion == 2 || opcion == 3; }
+
+} // namespace
+
+int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QStringList conValor = {"texto", "estatus", "sexo", "de", "a", "servidor", "usuario", "clave"};
+    QStringList pos;
+    QHash<QString, QString> op;
+    bool porProyecto = false;
+    QString problema;
+    for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
+        const QString& x = args[i];
+        if (x == u"--help" || x == u"-h") {
+            out << kAyuda;
+            return 0;
+        }
+        if (x == u"--por-proyecto") {
+            porProyecto = true;
+        } else if (x.startsWith(u"--")) {
+            const QString nombre = x.mid(2);
+            if (!conValor.contains(nombre))
+                problema = QStringLiteral("Opción desconocida: %1").arg(x);
+            else if (i + 1 >= args.size())
+                problema = QStringLiteral("Falta el valor de %1").arg(x);
+            else
+                op.insert(nombre, args[++i]);
+        } else {
+            pos << x;
+        }
+    }
+    if (problema.isEmpty() && pos.size() != 3)
+        problema = pos.size() < 3 ? QStringLiteral("Faltan la ruta, la opción o el archivo")
+                                  : QStringLiteral("Sobra el argumento «%1»").arg(pos[3]);
+    int opcion = 0;
+    if (problema.isEmpty()) {
+        bool ok = false;
+        opcion = pos[1].toInt(&ok);
+        if (!ok || (!esReporteDeEmpleados(opcion) && !ListadoDeOpcion(opcion)))
+            problema = QStringLiteral("La opción %1 no es un reporte de empleados o de catálogos").arg(pos[1]);
+    }
+    const QString extension = problema.isEmpty() ? QFileInfo(pos[2]).suffix().toLower() : QString();
+    if (problema.isEmpty() && !QStringList{"html", "txt", "xml", "xlsx", "pdf"}.contains(extension))
+        problema = QStringLiteral("Extensión no reconocida: «%1»; use .html, .txt, .xml, .xlsx o .pdf").arg(pos[2]);
+    if (problema.isEmpty() && !esReporteDeEmpleados(opcion)) {
+        for (const char* n : {"estatus", "sexo", "de", "a"})
+            if (op.contains(QString::fromLatin1(n)))
+                problema = QStringLiteral("--%1 es sólo para los reportes de empleados").arg(QString::fromLatin1(n));
+        if (porProyecto)
+            problema = QStringLiteral("--por-proyecto es sólo para el reporte general de empleados");
+    }
+    if (problema.isEmpty() && porProyecto && opcion != 2)
+        problema = QStringLiteral("--por-proyecto es sólo para el reporte general de empleados");
+    int estatus = 0, sexo = 0, de = 0, a = 0;
+    if (problema.isEmpty() && op.contains(QStringLiteral("estatus"))) {
+        bool ok = false;
+        estatus = op.value(QStringLiteral("estatus")).toInt(&ok);
+        if (!ok || estatus < 0 || estatus > 2)
+            problema = QStringLiteral("El estatus debe ser 0, 1 o 2");
+    }
+    if (problema.isEmpty() && op.contains(QStringLiteral("sexo"))) {
+        const QString s = op.value(QStringLiteral("sexo")).toUpper();
+        if (s != u"F" && s != u"M")
+            problema = QStringLiteral("El sexo debe ser F o M");
+        else
+            sexo = s == u"F" ? 1 : 2;
+    }
+    for (const char* n : {"de", "a"}) {
+        const QString nombre = QString::fromLatin1(n);
+        if (!problema.isEmpty() || !op.contains(nombre))
+            continue;
+        bool ok = false;
+        const int v = op.value(nombre).toInt(&ok);
+        if (!ok || v < 0)
+            problema = QStringLiteral("Clave de empleado inválida en --%1: «%2»").arg(nombre, op.value(nombre));
+        (nombre == u"de" ? de : a) = v;
+    }
+    if (!problema.isEmpty()) {
+        err << problema << "\n\n" << kAyuda;
+        return 2;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        err << "El reporte necesita la biblioteca de ventanas de Qt\n";
+        return 1;
+    }
+
+    EntradaPorVentana entrada;
+    if (!entrada.entra(pos[0], op, err))
+        return 1;
+    entrada.mensajes().limpia();
+    QWidget* ventana = entrada.main().abreOpcion(opcion);
+    auto* informe = dynamic_cast<TVentanaDeReporte*>(ventana);
+    if (!informe) {
+        entrada.imprimeMensajes(err);
+        err << "No se pudo abrir la opción " << opcion << "\n";
+        return 1;
+    }
+    const QString texto = op.value(QStringLiteral("texto"));
+    auto* empleados = dynamic_cast<TfrmReporteEmpleados*>(informe);
+    if (empleados) {
+        empleados->edNombre()->setText(texto);
+        empleados->cbStatus()->setCurrentIndex(estatus);
+        empleados->cbSexo()->setCurrentIndex(sexo);
+        empleados->edClaveEmpleadoINI()->setText(QString::number(de));
+        empleados->edClaveEmpleadoFIN()->setText(QString::number(a));
+    } else if (auto* listado = dynamic_cast<TfrmReporteCatalogo*>(informe)) {
+        listado->edDescripcion()->setText(texto);
+    }
+    // "Ejecutar Consulta", as a person presses it.
+    informe->bbBuscar()->click();
+    if (empleados && porProyecto)
+        empleados->OrdenarPorProyecto();
+    if (!entrada.mensajes().mensajes().empty()) {
+        entrada.imprimeMensajes(err);
+        return 1;
+    }
+
+    const QString archivo = pos[2];
+    TRejillaDeDatos& rejilla = *informe->rejilla();
+    QString error;
+    if (extension == u"pdf") {
+        if (empleados && porProyecto)
+            empleados->ImprimirPorProyecto();
+        else
+            informe->Imprimir();
+        if (!entrada.mensajes().mensajes().empty()) {
+            entrada.imprimeMensajes(err);
+            return 1;
+        }
+        error = ExportaPDF(informe->ultimoReporte(), archivo);
+    } else if (extension == u"html") {
+        error = EscribeHTML(rejilla, informe->titulo(), archivo, Ahora());
+    } else if (extension == u"txt") {
+        error = EscribeTXT(rejilla, informe->titulo(), archivo, Ahora());
+    } else if (extension == u"xml") {
+        error = EscribeXML(rejilla, informe->titulo(), archivo);
+    } else {
+        error = EscribeExcel(rejilla, informe->titulo(), archivo);
+    }
+    if (!error.isEmpty()) {
+        err << "Error: " << enLineas(error) << "\n";
+        return 1;
+    }
+    rejilla.modelo()->leeTodo();
+    out << "Registros: " << rejilla.modelo()->filasDeDatos().size() << "\n";
+    return 0;
+}
