@@ -22,11 +22,13 @@ const QString kAyudaAsistente = QString::fromUtf8(
     "las consultas de fotos, la falta por retardos (FXR), el catálogo de incidencias\n"
     "del sistema de nómina y el usuario administrador con una contraseña al azar,\n"
     "que se muestra una sola vez. Sin servidor la contraseña se guarda cifrada\n"
-    "(hash) en la base de datos y la revisa el programa al entrar.\n"
+    "(hash) en la base de datos y la revisa el programa al entrar; la de SYSDBA\n"
+    "también, y entonces --clave (o CHELVO_CLAVE) es obligatoria.\n"
     "\n"
     "Opciones:\n"
     "  --servidor S               servidor Firebird; sin él, motor embebido\n"
-    "  --usuario U, --clave C     administrador del servidor (SYSDBA; clave también en CHELVO_CLAVE)\n"
+    "  --usuario U, --clave C     administrador del servidor (SYSDBA; clave también en CHELVO_CLAVE);\n"
+    "                             sin servidor, la contraseña que tendrá SYSDBA (obligatoria)\n"
     "  --razon-social T           nombre de la empresa (obligatorio)\n"
     "  --rfc R                    RFC\n"
     "  --tipo-nomina N            0 NOI 5; 1 NOI 3.5, 4.0 y 4.5; 2 ContPAQ iNominas y NomiPAQ\n"
@@ -229,8 +231,14 @@ int crearConAsistente(const QStringList& args, QTextStream& out, QTextStream& er
     }
     o.tipoNomina = e.tipoNomina;
     const QString login = valor(l, QStringLiteral("administrador"), QStringLiteral("Chelvo"));
+    const ParametrosConexion p = conexion(l);
+    if (p.servidor.trimmed().isEmpty() && p.clave.trimmed().isEmpty()) {
+        err << QString::fromUtf8("Sin servidor hace falta la contraseña de SYSDBA (--clave o la variable CHELVO_CLAVE): "
+                                 "es la que Chelvo le pedirá a SYSDBA al entrar\n");
+        return 2;
+    }
     try {
-        const AdministradorNuevo a = creaEmpresaConAsistente(conexion(l), e, o, login, [&](const QString& paso) {
+        const AdministradorNuevo a = creaEmpresaConAsistente(p, e, o, login, [&](const QString& paso) {
             out << paso << "\n";
             out.flush();
         });

@@ -164,8 +164,11 @@ AdministradorNuevo creaEmpresaConAsistente(const ParametrosConexion& p, const Em
     if (!loginValido(admin))
         throw ErrorBD(QStringLiteral("Error: El login del administrador debe tener solo letras (hasta 20) y no "
                                      "ser un nombre reservado"));
-    AdministradorNuevo a{admin, claveAleatoria(), false};
     const bool embebida = p.servidor.trimmed().isEmpty();
+    // Once any hash exists a login without one is refused: SYSDBA needs his.
+    if (embebida && p.clave.trimmed().isEmpty())
+        throw ErrorBD(kFaltaClaveSysdba);
+    AdministradorNuevo a{admin, claveAleatoria(), false};
     std::unique_ptr<Servicios> svc;
     if (!embebida) {
         svc = std::make_unique<Servicios>(p.servidor, p.usuario, p.clave);
@@ -184,8 +187,7 @@ AdministradorNuevo creaEmpresaConAsistente(const ParametrosConexion& p, const Em
             avance(QStringLiteral("Usuario administrador"));
         if (embebida) {
             guardaClaveDeUsuario(cx, admin, a.clave);
-            if (!p.clave.isEmpty() && p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0)
-                guardaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), p.clave);
+            guardaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), p.clave);
         } else if (!a.yaExistia) {
             svc->agregaUsuario({admin, a.clave, admin, {}, {}, false});
             agregado = true;
@@ -419,9 +421,10 @@ TfrmNuevaEmpresa::TfrmNuevaEmpresa(const QString& directorioPrograma, const QDat
         claveSysdba_ = new QLineEdit;
         claveSysdba_->setObjectName(QStringLiteral("edClaveSysdba"));
         claveSysdba_->setEchoMode(QLineEdit::Password);
-        claveSysdba_->setEnabled(false);
-        connect(servidor_, &QLineEdit::textChanged, this,
-                [this](const QString& s) { claveSysdba_->setEnabled(!s.trimmed().isEmpty()); });
+        // With a server it is the server's; without one, the password the
+        // program will ask SYSDBA for from now on.
+        claveSysdba_->setToolTip(QStringLiteral("Con servidor, la contraseña de SYSDBA en el servidor; sin servidor, "
+                                                "la que Chelvo pedirá a SYSDBA al entrar"));
         administrador_ = new QLineEdit;
         administrador_->setObjectName(QStringLiteral("edAdministrador"));
         administrador_->setMaxLength(20);
@@ -555,6 +558,10 @@ bool TfrmNuevaEmpresa::CrearBaseDeDatos()
         return false;
     }
     const QString servidor = servidor_->text().trimmed();
+    if (servidor.isEmpty() && claveSysdba_->text().trimmed().isEmpty()) {
+        Mensaje(TipoMensaje::Advertencia, kFaltaClaveSysdba, {kAceptar}, this);
+        return false;
+    }
     try {
         if (QFileInfo::exists(ruta)) {
             if (Mensaje(TipoMensaje::Confirmacion,
@@ -569,7 +576,7 @@ bool TfrmNuevaEmpresa::CrearBaseDeDatos()
         p.servidor = servidor;
         p.baseDeDatos = ruta;
         p.usuario = QStringLiteral("SYSDBA");
-        p.clave = servidor.isEmpty() ? QString() : claveSysdba_->text();
+        p.clave = claveSysdba_->text();
         EmpresaNueva e;
         e.razonSocial = razonSocial_->text().trimmed();
         e.rfc = rfc_->text().trimmed();
@@ -589,6 +596,7 @@ bool TfrmNuevaEmpresa::CrearBaseDeDatos()
         }
         QApplication::restoreOverrideCursor();
         avance_->setVisible(false);
+        claveSysdba_->clear();
         if (!a.yaExistia)
             escribeChelvoIni(QDir(directorio_).filePath(QStringLiteral("Chelvo.ini")), servidor, ruta, a.login, a.clave);
         Preferencias::escribe(QStringLiteral("Servidor"), servidor);

@@ -19,6 +19,9 @@ class QTableWidget;
 class TRejillaEditable;
 
 inline const QString kFaltaRazonSocial = QStringLiteral("Falta la Razón Social");
+// Without a server SYSDBA's password is the one the program checks at login.
+inline const QString kFaltaClaveSysdba =
+    QStringLiteral("Falta la contraseña de SYSDBA: sin servidor, es la que Chelvo le pedirá a SYSDBA al entrar");
 inline const QString kUsuarioYaExistia =
     QStringLiteral("El usuario ya existía en el servidor; use su contraseña actual");
 
@@ -40,8 +43,10 @@ QString apartaArchivoExistente(const QString& ruta, const QDateTime& ahora);
 // Creates a company as the wizard does: the whole database (schema,
 // engine, `Empresa` row), the wizard's rows, the administrator login with a
 // random password (a server login through the services manager, or the
-// program's own password hash without a server) and its grants. On any
-// failure nothing is left behind and ErrorBD is thrown.
+// program's own password hash without a server) and its grants. Without a
+// server `p.clave` is required: it becomes SYSDBA's password hash, written
+// with the administrator's. On any failure nothing is left behind and
+// ErrorBD is thrown.
 AdministradorNuevo creaEmpresaConAsistente(const ParametrosConexion& p, const EmpresaNueva& e,
                                            const OpcionesDeAsistente& o, const QString& login,
                                            const AvisoDeAvance& avance = {});

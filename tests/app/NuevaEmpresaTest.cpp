@@ -38,6 +38,16 @@ int concesionesAPublic(const Conexion& cx)
                                      "And Rdb$Relation_Name Not Starting With 'SEC$'"));
 }
 
+const QString kClaveSysdba = QStringLiteral("Llave.Maestra7");
+
+// An embedded file with the SYSDBA password the wizard asks for.
+ParametrosConexion embebidaConClave(const QString& ruta)
+{
+    ParametrosConexion p = basesDePrueba::embebida(ruta);
+    p.clave = kClaveSysdba;
+    return p;
+}
+
 EmpresaNueva empresa(int tipo = 0)
 {
     return {QStringLiteral("Comercial del Bajío, S.A."), QStringLiteral("CBA010101AB1"), tipo};
@@ -54,7 +64,7 @@ TEST_F(Asistente, creaLaEmpresaConSuAdministradorEmbebido)
 {
     OpcionesDeAsistente o = OpcionesDeAsistente::porOmision(QDate(2025, 5, 1));
     o.tipoNomina = 1;
-    ParametrosConexion p = basesDePrueba::embebida(ruta(QStringLiteral("nueva.fdb")));
+    ParametrosConexion p = embebidaConClave(ruta(QStringLiteral("nueva.fdb")));
     const AdministradorNuevo a = creaEmpresaConAsistente(p, empresa(1), o, QStringLiteral("maria"));
     EXPECT_EQ(a.login, QStringLiteral("maria"));
     EXPECT_GE(a.clave.size(), 12);
@@ -78,8 +88,10 @@ TEST_F(Asistente, creaLaEmpresaConSuAdministradorEmbebido)
         EXPECT_EQ(u["Nivel"].toInt(), 1);
         EXPECT_EQ(u["Accesos"].toString(), AccesosAdministrador());
         // No clear text anywhere in the hash table.
-        for (const Fila& f : Consulta(tr, QStringLiteral("Select Hash From ClavesDeUsuario")).filas())
+        for (const Fila& f : Consulta(tr, QStringLiteral("Select Hash From ClavesDeUsuario")).filas()) {
             EXPECT_FALSE(f[0].toString().contains(a.clave));
+            EXPECT_FALSE(f[0].toString().contains(kClaveSysdba));
+        }
     }
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From CatalogoIncidencias")), 23);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Festivos")), 7 + 14);
@@ -90,6 +102,8 @@ TEST_F(Asistente, creaLaEmpresaConSuAdministradorEmbebido)
     EXPECT_EQ(concesionesAPublic(cx), 0);
     EXPECT_EQ(verificaClaveDeUsuario(cx, QStringLiteral("MARIA"), a.clave), ResultadoDeClave::Correcta);
     EXPECT_EQ(verificaClaveDeUsuario(cx, QStringLiteral("maria"), QStringLiteral("otra")), ResultadoDeClave::Incorrecta);
+    EXPECT_EQ(verificaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), kClaveSysdba), ResultadoDeClave::Correcta);
+    EXPECT_EQ(verificaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), a.clave), ResultadoDeClave::Incorrecta);
     cx.cierra();
 
     // Its administrator logs in with the password shown once, and only with it.
@@ -114,8 +128,19 @@ TEST_F(Asistente, sinRazonSocialOConLoginMaloNoQuedaNada)
     } catch (const ErrorBD& error) {
         EXPECT_EQ(error.mensaje(), kFaltaRazonSocial);
     }
-    EXPECT_THROW(creaEmpresaConAsistente(basesDePrueba::embebida(r), empresa(), o, QStringLiteral("sysdba")), ErrorBD);
-    EXPECT_THROW(creaEmpresaConAsistente(basesDePrueba::embebida(r), empresa(), o, QStringLiteral("jo2")), ErrorBD);
+    EXPECT_THROW(creaEmpresaConAsistente(embebidaConClave(r), empresa(), o, QStringLiteral("sysdba")), ErrorBD);
+    EXPECT_THROW(creaEmpresaConAsistente(embebidaConClave(r), empresa(), o, QStringLiteral("jo2")), ErrorBD);
+    // Without a server SYSDBA's password is required: blank or only spaces.
+    for (const QString& clave : {QString(), QStringLiteral("   ")}) {
+        ParametrosConexion p = basesDePrueba::embebida(r);
+        p.clave = clave;
+        try {
+            creaEmpresaConAsistente(p, empresa(), o, QStringLiteral("maria"));
+            FAIL();
+        } catch (const ErrorBD& error) {
+            EXPECT_EQ(error.mensaje(), kFaltaClaveSysdba);
+        }
+    }
     EXPECT_FALSE(QFileInfo::exists(r));
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
@@ -156,6 +181,18 @@ TEST_F(Asistente, ordenCrearConAsistente)
     const QString r = ruta(QStringLiteral("orden.fdb"));
     QString salida, errores;
     QTextStream out(&salida), err(&errores);
+    // Without a server and without SYSDBA's password nothing is created.
+    EXPECT_EQ(ejecutaOrden({QStringLiteral("crear"), r, QStringLiteral("--asistente"), QStringLiteral("--razon-social"),
+                            QStringLiteral("Orden, S.A.")},
+                           out, err),
+              2);
+    err.flush();
+    EXPECT_TRUE(errores.contains(QStringLiteral("hace falta la contraseña de SYSDBA"))) << errores.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(r));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    errores.clear();
+    // The password from the environment, as plain "crear" takes it.
+    qputenv("CHELVO_CLAVE", kClaveSysdba.toUtf8());
     const int codigo = ejecutaOrden({QStringLiteral("crear"), r, QStringLiteral("--asistente"),
                                      QStringLiteral("--razon-social"), QStringLiteral("Orden, S.A."),
                                      QStringLiteral("--excluir-departamento"), QStringLiteral("Ventas"),
@@ -165,12 +202,15 @@ TEST_F(Asistente, ordenCrearConAsistente)
                                      QStringLiteral("--hoy"), QStringLiteral("2024-06-01"), QStringLiteral("--hasta-anio"),
                                      QStringLiteral("2025"), QStringLiteral("--administrador"), QStringLiteral("Operador")},
                                     out, err);
+    qunsetenv("CHELVO_CLAVE");
     out.flush();
     err.flush();
     ASSERT_EQ(codigo, 0) << errores.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("Usuario administrador: Operador")));
     EXPECT_TRUE(salida.contains(QStringLiteral("Contraseña: ")));
+    EXPECT_FALSE(salida.contains(kClaveSysdba));
     Conexion cx = Conexion::abre(basesDePrueba::embebida(r));
+    EXPECT_EQ(verificaClaveDeUsuario(cx, QStringLiteral("SYSDBA"), kClaveSysdba), ResultadoDeClave::Correcta);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Departamentos")), 11);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select ClaveDepartamento From Departamentos Where DescripcionDepartamento = 'Compras'")), 2);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Sucursales")), 0);
@@ -184,7 +224,7 @@ TEST_F(Asistente, ordenCrearConAsistente)
     errores.clear();
     EXPECT_EQ(ejecutaOrden({QStringLiteral("crear"), ruta(QStringLiteral("mala.fdb")), QStringLiteral("--asistente"),
                             QStringLiteral("--razon-social"), QStringLiteral("X"), QStringLiteral("--excluir-calendario"),
-                            QStringLiteral("7")},
+                            QStringLiteral("7"), QStringLiteral("--clave"), kClaveSysdba},
                            out, err),
               2);
     EXPECT_FALSE(QFileInfo::exists(ruta(QStringLiteral("mala.fdb"))));
@@ -259,6 +299,25 @@ TEST_F(Asistente, ventanaDelAsistente)
     EXPECT_EQ(mensajes.ultimo().texto, kFaltaRazonSocial);
     w.edRazonSocial()->setText(QStringLiteral("Ventana, S.A."));
     w.edAdministrador()->setText(QStringLiteral("maria"));
+
+    // Without a server SYSDBA's password is asked and required: a blank one
+    // creates nothing, and a file already there is not even set aside.
+    EXPECT_TRUE(w.edClaveSysdba()->isEnabled());
+    QFile previo(w.edArchivo()->text());
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("antes");
+    previo.close();
+    mensajes.limpia();
+    EXPECT_FALSE(w.CrearBaseDeDatos());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.ultimo().texto, kFaltaClaveSysdba);
+    EXPECT_EQ(QDir(carpeta.path()).entryList({QStringLiteral("asistente.fdb*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("asistente.fdb")});
+    QFile::remove(w.edArchivo()->text());
+    w.edServidor()->setText(QStringLiteral("servidor"));
+    EXPECT_TRUE(w.edClaveSysdba()->isEnabled());
+    w.edServidor()->clear();
+    w.edClaveSysdba()->setText(kClaveSysdba);
     w.restart();
     while (w.currentId() != TfrmNuevaEmpresa::wzArchivoDeDatos)
         w.next();
@@ -268,12 +327,31 @@ TEST_F(Asistente, ventanaDelAsistente)
     EXPECT_EQ(w.currentId(), TfrmNuevaEmpresa::wzFin);
     EXPECT_EQ(w.lblFinLogin()->text(), QStringLiteral("maria"));
     EXPECT_GE(w.lblFinClave()->text().size(), 12);
+    EXPECT_TRUE(w.edClaveSysdba()->text().isEmpty());
     EXPECT_EQ(Preferencias::lee(QStringLiteral("Init")), QStringLiteral("No"));
     EXPECT_EQ(Preferencias::lee(QStringLiteral("DataBase")), carpeta.filePath(QStringLiteral("asistente.fdb")));
     Conexion cx = Conexion::abre(basesDePrueba::embebida(carpeta.filePath(QStringLiteral("asistente.fdb"))));
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Departamentos")), 12);
     EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Festivos")), 14);
     EXPECT_EQ(concesionesAPublic(cx), 0);
+    cx.cierra();
+
+    // Through the login window: SYSDBA with the password given on the data
+    // page and only with it, and the administrator with the one shown on Fin.
+    const QString base = carpeta.filePath(QStringLiteral("asistente.fdb"));
+    struct Caso {
+        QString login, clave, entra;
+    };
+    for (const Caso& c : {Caso{QStringLiteral("SYSDBA"), QStringLiteral("Llave.Maestra8"), QString()},
+                          Caso{QStringLiteral("SYSDBA"), QString(), QString()},
+                          Caso{QStringLiteral("SYSDBA"), kClaveSysdba, QStringLiteral("SYSDBA")},
+                          Caso{QStringLiteral("maria"), kClaveSysdba, QString()},
+                          Caso{QStringLiteral("maria"), w.lblFinClave()->text(), QStringLiteral("maria")}}) {
+        TMainForm main;
+        main.sesion().DirectorioPrograma = carpeta.path() + u'/';
+        entra(main, base, c.login, c.clave);
+        EXPECT_EQ(main.sesion().UsuarioActual, c.entra) << c.login.toStdString() << " / " << c.clave.toStdString();
+    }
     Preferencias::usaArchivo({});
 }
 
