@@ -1,5 +1,6 @@
 #include "admin/Nomina.h"
 
+#include "admin/NominaNOI5.h"
 #include "admin/Ordenes.h"
 #include "app/Accesos.h"
 #include "db/Consulta.h"
@@ -268,8 +269,15 @@ int importa(const Linea& l, const Conexion& cx, QTextStream& out, QTextStream& e
 
 } // namespace
 
+TAcceso DerechoEnNomina(const Conexion& cx, const QString& usuario, const QString& menu)
+{
+    return derecho(cx, usuario, menu);
+}
+
 int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.value(0) == u"noi5")
+        return nominaNOI5(args.mid(1), out, err);
     Linea l;
     QString problema = lee(args, l);
     if (l.ayuda) {

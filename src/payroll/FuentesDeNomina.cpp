@@ -330,11 +330,7 @@ Valor fecha(const FuenteDeNomina& f, const char* nombre)
     return t.isValid() && t.date().isValid() ? Valor(t) : Valor();
 }
 
-struct Registro {
-    QString tabla;
-    QString llave;
-    std::vector<std::pair<QString, Valor>> columnas;  // the key first
-};
+using Registro = RegistroDeImportacion;
 
 Registro registro(TipoDeImportacion tipo, const FuenteDeNomina& f)
 {
@@ -402,15 +398,26 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                                        const std::function<bool(const FuenteDeNomina&)>& acepta,
                                        const std::function<void(int)>& avance)
 {
+    return ImportaRegistros(
+        cx, fuente, [tipo](const FuenteDeNomina& f) { return registro(tipo, f); },
+        acepta ? std::function<bool(const FuenteDeNomina&, bool)>(
+                     [&acepta](const FuenteDeNomina& f, bool) { return acepta(f); })
+               : std::function<bool(const FuenteDeNomina&, bool)>(),
+        avance);
+}
+
+ResultadoDeImportacion ImportaRegistros(
+    const Conexion& cx, FuenteDeNomina& fuente, const std::function<RegistroDeImportacion(const FuenteDeNomina&)>& mapeo,
+    const std::function<bool(const FuenteDeNomina&, bool existe)>& acepta, const std::function<void(int)>& avance,
+    const std::function<void(const RegistroDeImportacion&)>& alInsertar)
+{
     ResultadoDeImportacion r;
     int leidos = 0;
     while (fuente.siguiente()) {
         if (avance)
             avance(++leidos);
-        if (acepta && !acepta(fuente))
-            continue;
-        const Registro reg = registro(tipo, fuente);
         try {
+            const Registro reg = mapeo(fuente);
             Transaccion tr(cx);
             bool existe = false;
             {
@@ -419,6 +426,8 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                 if (auto f = q.primera())
                     existe = (*f)[0].toInt() > 0;
             }
+            if (acepta && !acepta(fuente, existe))
+                continue;
             // A date the payroll table leaves empty keeps the company's.
             QStringList nombres;
             for (const auto& [nombre, valor] : reg.columnas)
@@ -440,6 +449,8 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                     q.param(nombre, valor);
             q.ejecuta();
             tr.commit();
+            if (!existe && alInsertar)
+                alInsertar(reg);
             ++r.registros;
         } catch (const ErrorBD& e) {
             r.error = QStringLiteral("Error al actualizar los datos.\r\r") + e.mensaje();

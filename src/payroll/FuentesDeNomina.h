@@ -5,6 +5,7 @@
 // employees, departments, positions and incident types into the company.
 
 #include "db/Conexion.h"
+#include "db/Valor.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,23 @@ struct ResultadoDeImportacion {
 ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tipo, FuenteDeNomina& fuente,
                                        const std::function<bool(const FuenteDeNomina&)>& acepta = {},
                                        const std::function<void(int)>& avance = {});
+
+// One company row an import writes: its table, key column and columns with
+// their values, the key first.
+struct RegistroDeImportacion {
+    QString tabla;
+    QString llave;
+    std::vector<std::pair<QString, Valor>> columnas;
+};
+
+// The same walk with the caller's mapping. `acepta` also learns whether the
+// key is already in the company; `alInsertar` runs after a row was inserted
+// and its error (ErrorBD) stops the walk like a failed write.
+ResultadoDeImportacion ImportaRegistros(
+    const Conexion& cx, FuenteDeNomina& fuente, const std::function<RegistroDeImportacion(const FuenteDeNomina&)>& mapeo,
+    const std::function<bool(const FuenteDeNomina&, bool existe)>& acepta = {},
+    const std::function<void(int)>& avance = {},
+    const std::function<void(const RegistroDeImportacion&)>& alInsertar = {});
 
 // The select of each payroll table on the server.
 QString SentenciaDeTabla(TipoDeImportacion tipo);
