@@ -166,9 +166,17 @@ void TfrmNOI5::creaExportar()
     pgIncidencias_ = new TRejillaEditable;
     pgIncidencias_->setObjectName(QStringLiteral("pgIncidencias"));
     lo->addWidget(pgIncidencias_, 1);
-    // The CONTPAQ export tabs of the base have no place here.
-    paginas_->setTabVisible(paginas_->indexOf(tabIncidencias()), false);
-    paginas_->setTabVisible(paginas_->indexOf(tabVacaciones()), false);
+    // The CONTPAQ export tabs of the base have no place here: out of the
+    // tabs, hidden, and their controls renamed so a look-up by name finds
+    // this window's own.
+    for (QWidget* w : {tabIncidencias(), tabVacaciones()}) {
+        paginas_->removeTab(paginas_->indexOf(w));
+        w->setParent(this);
+        w->hide();
+        for (QObject* o : w->findChildren<QObject*>())
+            if (!o->objectName().isEmpty())
+                o->setObjectName(QStringLiteral("ContPAQ_") + o->objectName());
+    }
     paginas_->insertTab(paginas_->indexOf(tabSeleccion()) + 1, tabExportar_, QStringLiteral("Exportar incidencias"));
 }
 

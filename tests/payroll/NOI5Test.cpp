@@ -267,6 +267,15 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
               0)
         << texto.toStdString();
     EXPECT_EQ(LeeXls(deLaOrden)["celdas"], libro["celdas"]);
+    // LibreOffice opens both workbooks.
+    if (const auto csv = XlsACsvConLibreOffice(deLaOrden)) {
+        const QStringList lineas = csv->split(u'\n');
+        EXPECT_EQ(lineas.value(0).trimmed(), QStringLiteral("Clave trabajador,Tipo falta,% falta,Pagado por empresa,"
+                                                            "% pagado por emp.,Certificado imss,% pagado por imss,"
+                                                            "Fecha inicio,Fecha fin"));
+        EXPECT_EQ(lineas.value(1).trimmed(), QStringLiteral("A12,2,100,N,,,,04/03/2024,04/03/2024"));
+        EXPECT_EQ(lineas.value(2).trimmed(), QStringLiteral("A12,15,75,S,60,IMSS-7,40,05/03/2024,05/03/2024"));
+    }
 
     // Overtime: a grid with the day columns, written with its rounding.
     w->cbTipoExportacion()->setCurrentIndex(1);
@@ -292,6 +301,14 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
                      "2024-03-07"}),
               0);
     EXPECT_EQ(LeeXls(deLaOrden)["celdas"].toObject(), h);
+
+    if (const auto csv = XlsACsvConLibreOffice(deLaOrden)) {
+        EXPECT_EQ(csv->split(u'\n').value(0).trimmed(),
+                  QStringLiteral("Clave trabajador,Semana,Días por semana,Horas por día,Domingo,Lunes,Martes,"
+                                 "Miercoles,Jueves,Viernes,Sabado"));
+        // Beto has no reference: his worker cell is empty.
+        EXPECT_EQ(csv->split(u'\n').value(2).trimmed(), QStringLiteral(",04/03/2024,3,3,,,,1.58,,,"));
+    }
 
     // An edited cell is what the workbook carries.
     w->pgIncidenciasNOI()->setValor(0, 2, QStringLiteral("4"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -71,4 +74,22 @@ QJsonObject LeeXls(const QString& ruta)
     const QByteArray salida = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     return QJsonDocument::fromJson(salida).object();
+}
+
+std::optional<QString> XlsACsvConLibreOffice(const QString& ruta)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    QProcess p;
+    // A profile of its own, so a running office or another test never interferes.
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                      dir.path(), ruta});
+    p.waitForFinished(180000);
+    QFile f(dir.filePath(QFileInfo(ruta).completeBaseName() + QStringLiteral(".csv")));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << p.readAllStandardError().constData();
+    return QString::fromUtf8(f.readAll());
 }
