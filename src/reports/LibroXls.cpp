@@ -113,7 +113,7 @@ QByteArray xf(int fuente, int formato, bool estilo)
     d.u8(0x20);                       // bottom aligned
     d.u8(0);
     d.u8(0);
-    d.u8(estilo ? 0x00 : 0xF8);
+    d.u8(estilo ? 0x00 : 0xFC);  // a cell format states all its attributes
     d.u32(0);
     d.u32(0);
     d.u16(0x20C0);
