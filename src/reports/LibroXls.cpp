@@ -6,7 +6,6 @@
 #include <cstring>
 
 extern "C" {
-#include <gsf/gsf-infile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
