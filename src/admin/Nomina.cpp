@@ -1,5 +1,6 @@
 #include "admin/Nomina.h"
 
+#include "admin/NominaNOI5.h"
 #include "admin/Ordenes.h"
 #include "app/Accesos.h"
 #include "db/Consulta.h"
@@ -276,8 +277,15 @@ int noi35(const QStringList& args, QTextStream& out, QTextStream& err);
 bool esNOI35(const QStringList& args);
 } // namespace
 
+TAcceso DerechoEnNomina(const Conexion& cx, const QString& usuario, const QString& menu)
+{
+    return derecho(cx, usuario, menu);
+}
+
 int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.value(0) == u"noi5")
+        return nominaNOI5(args.mid(1), out, err);
     if (esNOI35(args))
         return noi35(args, out, err);
     Linea l;

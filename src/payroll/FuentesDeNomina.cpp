@@ -334,7 +334,7 @@ Valor fecha(const FuenteDeNomina& f, const char* nombre)
     return t.isValid() && t.date().isValid() ? Valor(t) : Valor();
 }
 
-using Registro = RegistroDeNomina;
+using Registro = RegistroDeImportacion;
 
 Registro registro(TipoDeImportacion tipo, const FuenteDeNomina& f)
 {
@@ -402,7 +402,12 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                                        const std::function<bool(const FuenteDeNomina&)>& acepta,
                                        const std::function<void(int)>& avance)
 {
-    return ImportaRegistros(cx, fuente, [tipo](const FuenteDeNomina& f) { return registro(tipo, f); }, acepta, avance);
+    return ImportaRegistros(
+        cx, fuente, [tipo](const FuenteDeNomina& f) { return registro(tipo, f); },
+        acepta ? std::function<bool(const FuenteDeNomina&, bool)>(
+                     [&acepta](const FuenteDeNomina& f, bool) { return acepta(f); })
+               : std::function<bool(const FuenteDeNomina&, bool)>(),
+        avance);
 }
 
 QString CampoTexto(const FuenteDeNomina& f, const QString& nombre)
@@ -421,18 +426,17 @@ Valor CampoFecha(const FuenteDeNomina& f, const QString& nombre)
 }
 
 ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuente, const MapeoDeNomina& mapeo,
-                                        const std::function<bool(const FuenteDeNomina&)>& acepta,
-                                        const std::function<void(int)>& avance)
+                                        const std::function<bool(const FuenteDeNomina&, bool existe)>& acepta,
+                                        const std::function<void(int)>& avance,
+                                        const std::function<void(const RegistroDeImportacion&)>& alInsertar)
 {
     ResultadoDeImportacion r;
     int leidos = 0;
     while (fuente.siguiente()) {
         if (avance)
             avance(++leidos);
-        if (acepta && !acepta(fuente))
-            continue;
-        const Registro reg = mapeo(fuente);
         try {
+            const Registro reg = mapeo(fuente);
             Transaccion tr(cx);
             bool existe = false;
             {
@@ -441,6 +445,8 @@ ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuen
                 if (auto f = q.primera())
                     existe = (*f)[0].toInt() > 0;
             }
+            if (acepta && !acepta(fuente, existe))
+                continue;
             // A date the payroll table leaves empty keeps the company's.
             QStringList nombres;
             for (const auto& [nombre, valor] : reg.columnas)
@@ -462,6 +468,8 @@ ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuen
                     q.param(nombre, valor);
             q.ejecuta();
             tr.commit();
+            if (!existe && alInsertar)
+                alInsertar(reg);
             ++r.registros;
         } catch (const ErrorBD& e) {
             r.error = QStringLiteral("Error al actualizar los datos.\r\r") + e.mensaje();

@@ -112,18 +112,22 @@ ResultadoDeImportacion ImportaDeNomina(const Conexion& cx, TipoDeImportacion tip
                                        const std::function<bool(const FuenteDeNomina&)>& acepta = {},
                                        const std::function<void(int)>& avance = {});
 
-// One payroll row as the company row it becomes: the table, its key column
-// and the columns to write, the key first.
-struct RegistroDeNomina {
+// One company row an import writes: its table, key column and columns with
+// their values, the key first.
+struct RegistroDeImportacion {
     QString tabla;
     QString llave;
     std::vector<std::pair<QString, Valor>> columnas;
 };
-using MapeoDeNomina = std::function<RegistroDeNomina(const FuenteDeNomina&)>;
-// The walk of ImportaDeNomina with another mapping.
+
+using MapeoDeNomina = std::function<RegistroDeImportacion(const FuenteDeNomina&)>;
+// The same walk with the caller's mapping. `acepta` also learns whether the
+// key is already in the company; `alInsertar` runs after a row was inserted
+// and its error (ErrorBD) stops the walk like a failed write.
 ResultadoDeImportacion ImportaRegistros(const Conexion& cx, FuenteDeNomina& fuente, const MapeoDeNomina& mapeo,
-                                        const std::function<bool(const FuenteDeNomina&)>& acepta = {},
-                                        const std::function<void(int)>& avance = {});
+                                        const std::function<bool(const FuenteDeNomina&, bool existe)>& acepta = {},
+                                        const std::function<void(int)>& avance = {},
+                                        const std::function<void(const RegistroDeImportacion&)>& alInsertar = {});
 // A field read for a mapping: text trimmed; an integer (also from text, 0
 // when null); a date or timestamp (also from ISO text; null when empty).
 QString CampoTexto(const FuenteDeNomina& f, const QString& nombre);

@@ -1,13 +1,14 @@
 #pragma once
 
-// The Aspel NOI tables of employees, departments and positions as company
-// rows: the mappings the NOI imports share.
+// The older NOI versions' employee, department and position tables (Paradox)
+// go into the company through NOI 5's mappings.
 
+#include "payroll/BaseNOI.h"
 #include "payroll/FuentesDeNomina.h"
 
+// The three tables the older versions import (indexes of the window's pages).
 enum class TablaNOI { Empleados, Departamentos, Puestos };
-
-RegistroDeNomina RegistroNOI(TablaNOI tabla, const FuenteDeNomina& f);
+ImportacionNOI ImportacionDeTabla(TablaNOI tabla);
 
 // NOI 3.5 and 4 keep their discharged workers in the same table: only
 // status "A" and "R" are imported.

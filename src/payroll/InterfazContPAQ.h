@@ -44,14 +44,14 @@ public:
     AjustesContPAQ ajustes() const;
     void setAjustes(const AjustesContPAQ& a);
 
-    void Nuevo();
+    virtual void Nuevo();
     void bbBuscarClick();
     // Previews and prints the employee list under the window's title.
     void Imprimir();
     void bbCalcularClick();
     void btnVacacionesClick();
     // Writes the file of the active export tab.
-    void btnGuardarClick();
+    virtual void btnGuardarClick();
     bool GuardaMovimientos();
     bool GuardaVacaciones();
 

@@ -3,6 +3,7 @@
 #include "payroll/ContPAQiNominas.h"
 #include "payroll/NomiPAQ.h"
 #include "payroll/NOI35.h"
+#include "payroll/NOI5.h"
 
 void registraVentanasDeNomina()
 {
@@ -15,4 +16,6 @@ void registraVentanasDeNomina()
         w->muestraImportaciones(false);
         return w;
     });
+    // NOI 5
+    registraVentana(38, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmNOI5(ctx); });
 }
