@@ -168,7 +168,7 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     calendario_->setObjectName(QStringLiteral("mcCalendario"));
     calendario_->setGridVisible(true);
     calendario_->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
-    calendario_->setMaximumWidth(300);
+    calendario_->setMaximumWidth(262);
     connect(calendario_, &QCalendarWidget::activated, this, [this](const QDate& d) {
         if (empleado_.clave != 0)
             TraeAsistencia(d);
@@ -196,8 +196,9 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     const char* quitaN[] = {"btnQuitaEntrada", "btnQuitaEntradaComida", "btnQuitaSalidaComida", "btnQuitaSalida"};
     for (int i = 0; i < 4; ++i) {
         rejilla->addWidget(new QLabel(QString::fromUtf8(textos[i]), dia), i + 1, 0);
-        lblHorario_[i] = dato(dia, QString::fromLatin1(nombresH[i]));
-        lblRegistro_[i] = dato(dia, QString::fromLatin1(nombresR[i]));
+        const int ancho = dia->fontMetrics().horizontalAdvance(QStringLiteral("miércoles 00:00")) + 12;
+        lblHorario_[i] = dato(dia, QString::fromLatin1(nombresH[i]), ancho);
+        lblRegistro_[i] = dato(dia, QString::fromLatin1(nombresR[i]), ancho);
         rejilla->addWidget(lblHorario_[i], i + 1, 1);
         auto* p = new QPushButton(QStringLiteral("◀"), dia);
         p->setObjectName(QString::fromLatin1(pone[i]));
@@ -227,6 +228,7 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     connect(horario, &QPushButton::clicked, this, &TfrmTarjetaDeAsistencia::btnCambiarHorarioClick);
     rejilla->addWidget(horario, r, 3, 1, 2);
     ++r;
+    rejilla->setHorizontalSpacing(4);
     lblMasDeUno_ = new QLabel(QStringLiteral("+ de uno"), dia);
     lblMasDeUno_->setObjectName(QStringLiteral("lblMasDeUno"));
     btnSiguiente_ = new QPushButton(QStringLiteral("Ver el siguiente registro del día"), dia);
@@ -302,12 +304,12 @@ QWidget* TfrmTarjetaDeAsistencia::construyeTarjeta()
     sgChecadas_->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgChecadas_->setSelectionMode(QAbstractItemView::SingleSelection);
     sgChecadas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgChecadas_->setColumnWidth(0, 28);
-    sgChecadas_->setColumnWidth(1, 100);
-    sgChecadas_->setColumnWidth(2, 65);
+    sgChecadas_->setColumnWidth(0, 24);
+    sgChecadas_->setColumnWidth(1, 104);
+    sgChecadas_->setColumnWidth(2, 46);
     sgChecadas_->horizontalHeader()->setStretchLastSection(true);
-    sgChecadas_->setMinimumWidth(290);
-    sgChecadas_->setMaximumWidth(340);
+    sgChecadas_->setMinimumWidth(250);
+    sgChecadas_->setMaximumWidth(300);
     sgChecadas_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(this);
     menu->addAction(QStringLiteral("Invalidar Checada"), this, &TfrmTarjetaDeAsistencia::InvalidarChecada1Click);

@@ -50,7 +50,8 @@ void GraficaDeBarras::pon(const QStringList& etiquetas, const std::vector<double
     ejeX->append(etiquetas);
     auto* ejeY = new QValueAxis;
     ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-    ejeY->setLabelFormat(QStringLiteral("%.0f"));
+    ejeY->applyNiceNumbers();
+    ejeY->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(ejeX, Qt::AlignBottom);
     chart_->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeX);
