@@ -1,5 +1,7 @@
 #include "admin/Nomina.h"
 
+#include "admin/LineaDeOrden.h"
+
 #include "admin/NominaNOI5.h"
 #include "admin/Ordenes.h"
 #include "app/Accesos.h"
@@ -73,35 +75,15 @@ const QStringList kConValor = {"servidor", "usuario", "clave", "desde", "hasta",
 const QStringList kBanderas = {"sin-ausentismo", "sin-retardos", "incidencias-varias", "sin-dobles", "sin-triples",
                                "fracciones-decimales", "sin-referencia", "vacaciones"};
 
-struct Linea {
+struct Linea : LineaDeOrden {
     QString sistema, ruta;
-    QHash<QString, QString> v;
-    QStringList banderas;
-    bool ayuda = false;
 };
 
 QString lee(const QStringList& args, Linea& l)
 {
-    QStringList posicionales;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            l.ayuda = true;
-        } else if (x.startsWith(u"--")) {
-            const QString n = x.mid(2);
-            if (kBanderas.contains(n)) {
-                l.banderas << n;
-            } else if (kConValor.contains(n)) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("Falta el valor de %1").arg(x);
-                l.v.insert(n, args[++i]);
-            } else {
-                return QStringLiteral("Opción desconocida: %1").arg(x);
-            }
-        } else {
-            posicionales << x;
-        }
-    }
+    if (const QString p = LeeLineaDeOrden(args, kBanderas, kConValor, l); !p.isEmpty())
+        return p;
+    const QStringList& posicionales = l.posicionales;
     if (l.ayuda)
         return {};
     if (posicionales.size() < 2)
@@ -113,32 +95,6 @@ QString lee(const QStringList& args, Linea& l)
     if (l.sistema != u"contpaqi" && l.sistema != u"nomipaq")
         return QStringLiteral("Sistema de nómina desconocido: «%1»").arg(l.sistema);
     return {};
-}
-
-bool entero(const Linea& l, const char* nombre, int& destino, QString& problema)
-{
-    const QString n = QString::fromLatin1(nombre);
-    if (!l.v.contains(n))
-        return true;
-    bool ok = false;
-    const int x = l.v.value(n).trimmed().toInt(&ok);
-    if (!ok || x < 0) {
-        problema = QStringLiteral("--%1 debe ser un número entero").arg(n);
-        return false;
-    }
-    destino = x;
-    return true;
-}
-
-bool fecha(const Linea& l, const char* nombre, QDate& destino, QString& problema)
-{
-    const QString n = QString::fromLatin1(nombre);
-    if (!l.v.contains(n))
-        return true;
-    destino = QDate::fromString(l.v.value(n).trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!destino.isValid())
-        problema = QStringLiteral("--%1 debe ser una fecha AAAA-MM-DD").arg(n);
-    return destino.isValid();
 }
 
 // The export settings and filters of the line; the problem when they do
@@ -154,10 +110,10 @@ QString ajustes(const Linea& l, AjustesContPAQ& a, FiltrosDeEmpleados& f)
             return QStringLiteral("--tipo-nomina debe ser Semanal, Decenal, Quincenal o Catorcenal");
         a.TipoDeNomina = *it;
     }
-    if (!entero(l, "periodo", a.Periodo, p) || !entero(l, "horas-extras", a.HorasExtras, p) ||
-        !entero(l, "departamento", f.ClaveDepartamento, p) || !entero(l, "calendario", f.ClaveCalendario, p) ||
-        !entero(l, "puesto", f.ClavePuesto, p) || !entero(l, "sucursal", f.ClaveSucursal, p) ||
-        !entero(l, "empleado-ini", f.ClaveEmpleadoINI, p) || !entero(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+    if (!enteroDeOrden(l, "periodo", a.Periodo, p) || !enteroDeOrden(l, "horas-extras", a.HorasExtras, p) ||
+        !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) || !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) ||
+        !enteroDeOrden(l, "puesto", f.ClavePuesto, p) || !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) ||
+        !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) || !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
         return p;
     auto clave = [&](const char* opcion, const char* sin, bool& exporta, QString& c) {
         if (l.v.contains(QString::fromLatin1(opcion))) {
@@ -301,7 +257,7 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!l.v.contains(QStringLiteral("desde")) || !l.v.contains(QStringLiteral("hasta")) ||
             !l.v.contains(QStringLiteral("salida")))
             problema = QStringLiteral("Faltan --desde, --hasta o --salida");
-        else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
+        else if (fechaDeOrden(l, "desde", desde, problema) && fechaDeOrden(l, "hasta", hasta, problema) && fechaDeOrden(l, "hoy", hoy, problema))
             problema = ajustes(l, ajustesDeLinea, filtros);
     }
     if (!problema.isEmpty()) {
@@ -418,26 +374,9 @@ bool esNOI35(const QStringList& args)
 
 QString leeNOI35(const QStringList& args, Linea& l)
 {
-    QStringList posicionales;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            l.ayuda = true;
-        } else if (x.startsWith(u"--")) {
-            const QString n = x.mid(2);
-            if (kBanderasNOI35.contains(n)) {
-                l.banderas << n;
-            } else if (kConValorNOI35.contains(n)) {
-                if (i + 1 >= args.size())
-                    return QStringLiteral("Falta el valor de %1").arg(x);
-                l.v.insert(n, args[++i]);
-            } else {
-                return QStringLiteral("Opción desconocida: %1").arg(x);
-            }
-        } else {
-            posicionales << x;
-        }
-    }
+    if (const QString p = LeeLineaDeOrden(args, kBanderasNOI35, kConValorNOI35, l); !p.isEmpty())
+        return p;
+    const QStringList& posicionales = l.posicionales;
     if (l.ayuda)
         return {};
     if (posicionales.size() < 2)
@@ -460,11 +399,11 @@ QString ajustesNOI35(const Linea& l, AjustesNOI35& a, FiltrosDeEmpleados& f)
             return QStringLiteral("--tipo-nomina debe ser Todos, Semanal, Quincenal, Mensual, Catorcenal o Especial");
         a.TipoNomina = int(it - kTiposNominaNOI.begin());
     }
-    if (!entero(l, "incapacidad-p", a.IncapacidadP, p) || !entero(l, "incapacidad-q", a.IncapacidadQ, p) ||
-        !entero(l, "incapacidad-r", a.IncapacidadR, p) || !entero(l, "departamento", f.ClaveDepartamento, p) ||
-        !entero(l, "calendario", f.ClaveCalendario, p) || !entero(l, "puesto", f.ClavePuesto, p) ||
-        !entero(l, "sucursal", f.ClaveSucursal, p) || !entero(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
-        !entero(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+    if (!enteroDeOrden(l, "incapacidad-p", a.IncapacidadP, p) || !enteroDeOrden(l, "incapacidad-q", a.IncapacidadQ, p) ||
+        !enteroDeOrden(l, "incapacidad-r", a.IncapacidadR, p) || !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) ||
+        !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) || !enteroDeOrden(l, "puesto", f.ClavePuesto, p) ||
+        !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) || !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
+        !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
         return p;
     for (int x : {a.IncapacidadP, a.IncapacidadQ, a.IncapacidadR})
         if (x > 100)
@@ -529,7 +468,7 @@ int noi35(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!l.v.contains(QStringLiteral("desde")) || !l.v.contains(QStringLiteral("hasta")) ||
             !l.v.contains(QStringLiteral("salida")))
             problema = QStringLiteral("Faltan --desde, --hasta o --salida");
-        else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
+        else if (fechaDeOrden(l, "desde", desde, problema) && fechaDeOrden(l, "hasta", hasta, problema) && fechaDeOrden(l, "hoy", hoy, problema))
             problema = ajustesNOI35(l, a, filtros);
     }
     if (!problema.isEmpty()) {

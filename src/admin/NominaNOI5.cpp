@@ -1,5 +1,6 @@
 #include "admin/NominaNOI5.h"
 
+#include "admin/LineaDeOrden.h"
 #include "admin/Nomina.h"
 #include "admin/Ordenes.h"
 #include "db/Consulta.h"
@@ -73,33 +74,17 @@ public:
     void Ayuda(const QString&) override {}
 };
 
-struct Linea {
+struct Linea : LineaDeOrden {
     QString ruta;
-    QHash<QString, QString> v;
     bool referencia = false;
-    bool ayuda = false;
 };
 
 QString lee(const QStringList& args, Linea& l)
 {
-    QStringList posicionales;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            l.ayuda = true;
-        } else if (x == u"--referencia") {
-            l.referencia = true;
-        } else if (x.startsWith(u"--")) {
-            const QString n = x.mid(2);
-            if (!kConValor.contains(n))
-                return QStringLiteral("Opción desconocida: %1").arg(x);
-            if (i + 1 >= args.size())
-                return QStringLiteral("Falta el valor de %1").arg(x);
-            l.v.insert(n, args[++i]);
-        } else {
-            posicionales << x;
-        }
-    }
+    if (const QString p = LeeLineaDeOrden(args, {QStringLiteral("referencia")}, kConValor, l); !p.isEmpty())
+        return p;
+    l.referencia = l.banderas.contains(QStringLiteral("referencia"));
+    const QStringList& posicionales = l.posicionales;
     if (l.ayuda)
         return {};
     if (posicionales.isEmpty())
@@ -110,41 +95,15 @@ QString lee(const QStringList& args, Linea& l)
     return {};
 }
 
-bool entero(const Linea& l, const char* nombre, int& destino, QString& problema)
-{
-    const QString n = QString::fromLatin1(nombre);
-    if (!l.v.contains(n))
-        return true;
-    bool ok = false;
-    const int x = l.v.value(n).trimmed().toInt(&ok);
-    if (!ok || x < 0) {
-        problema = QStringLiteral("--%1 debe ser un número entero").arg(n);
-        return false;
-    }
-    destino = x;
-    return true;
-}
-
-bool fecha(const Linea& l, const char* nombre, QDate& destino, QString& problema)
-{
-    const QString n = QString::fromLatin1(nombre);
-    if (!l.v.contains(n))
-        return true;
-    destino = QDate::fromString(l.v.value(n).trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!destino.isValid())
-        problema = QStringLiteral("--%1 debe ser una fecha AAAA-MM-DD").arg(n);
-    return destino.isValid();
-}
-
 QString ajustes(const Linea& l, AjustesNOI5& a, FiltrosDeEmpleados& f, bool& horasExtra)
 {
     QString p;
     int dias = int(a.DiasPorSemana), horas = int(a.HorasPorDia);
-    if (!entero(l, "ausentismo", a.Ausentismo, p) || !entero(l, "dias-por-semana", dias, p) ||
-        !entero(l, "horas-por-dia", horas, p) || !entero(l, "departamento", f.ClaveDepartamento, p) ||
-        !entero(l, "calendario", f.ClaveCalendario, p) || !entero(l, "puesto", f.ClavePuesto, p) ||
-        !entero(l, "sucursal", f.ClaveSucursal, p) || !entero(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
-        !entero(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+    if (!enteroDeOrden(l, "ausentismo", a.Ausentismo, p) || !enteroDeOrden(l, "dias-por-semana", dias, p) ||
+        !enteroDeOrden(l, "horas-por-dia", horas, p) || !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) ||
+        !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) || !enteroDeOrden(l, "puesto", f.ClavePuesto, p) ||
+        !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) || !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
+        !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
         return p;
     a.DiasPorSemana = dias;
     a.HorasPorDia = horas;
@@ -256,7 +215,7 @@ int nominaNOI5(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!l.v.contains(QStringLiteral("desde")) || !l.v.contains(QStringLiteral("hasta")) ||
             !l.v.contains(QStringLiteral("tipo")) || !l.v.contains(QStringLiteral("salida")))
             problema = QStringLiteral("Faltan --desde, --hasta, --tipo o --salida");
-        else if (fecha(l, "desde", desde, problema) && fecha(l, "hasta", hasta, problema) && fecha(l, "hoy", hoy, problema))
+        else if (fechaDeOrden(l, "desde", desde, problema) && fechaDeOrden(l, "hasta", hasta, problema) && fechaDeOrden(l, "hoy", hoy, problema))
             problema = ajustes(l, a, filtros, horasExtra);
     }
     if (!problema.isEmpty()) {
