@@ -7,24 +7,6 @@
 
 namespace {
 
-// The rows already read, field names in upper case.
-class TablaLeida : public FuenteDeNomina {
-public:
-    QStringList nombres;
-    std::vector<std::vector<QVariant>> filas;
-    int actual = -1;
-
-    bool siguiente() override { return ++actual < int(filas.size()); }
-    QVariant campo(const QString& nombre) const override
-    {
-        const int i = int(nombres.indexOf(nombre.toUpper()));
-        if (i < 0 || actual < 0 || actual >= int(filas.size()))
-            return {};
-        return filas[size_t(actual)][size_t(i)];
-    }
-    QStringList campos() const override { return nombres; }
-};
-
 QString texto(const FuenteDeNomina& f, const char* nombre)
 {
     return f.campo(QString::fromLatin1(nombre)).toString().trimmed();
@@ -152,7 +134,7 @@ QString SentenciaDeTablaNOI(const QString& tabla)
 
 std::unique_ptr<FuenteDeNomina> AbreTablaNOI(const Conexion& noi, const QString& tabla)
 {
-    auto r = std::make_unique<TablaLeida>();
+    auto r = std::make_unique<FilasLeidas>();
     Transaccion tr(noi, ModoTransaccion::SoloLectura);
     Consulta q(tr, SentenciaDeTablaNOI(tabla), Consulta::SinParametros);
     q.ejecuta();

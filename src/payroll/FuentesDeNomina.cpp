@@ -63,27 +63,15 @@ QString FaltaDatoOdbc(const DatosOdbc& d)
     return {};
 }
 
-namespace {
+bool FilasLeidas::siguiente() { return ++actual < int(filas.size()); }
 
-// The rows already read from a source, field names kept in upper case.
-class FilasLeidas : public FuenteDeNomina {
-public:
-    QStringList nombres;
-    std::vector<std::vector<QVariant>> filas;
-    int actual = -1;
-
-    bool siguiente() override { return ++actual < int(filas.size()); }
-    QVariant campo(const QString& nombre) const override
-    {
-        const int i = nombres.indexOf(nombre.toUpper());
-        if (i < 0 || actual < 0 || actual >= int(filas.size()))
-            return {};
-        return filas[size_t(actual)][size_t(i)];
-    }
-    QStringList campos() const override { return nombres; }
-};
-
-} // namespace
+QVariant FilasLeidas::campo(const QString& nombre) const
+{
+    const int i = nombres.indexOf(nombre.toUpper());
+    if (i < 0 || actual < 0 || actual >= int(filas.size()))
+        return {};
+    return filas[size_t(actual)][size_t(i)];
+}
 
 ConexionOdbc::ConexionOdbc()
 {

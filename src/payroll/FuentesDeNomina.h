@@ -25,6 +25,18 @@ public:
     virtual QStringList campos() const = 0;
 };
 
+// Rows already read from a source, field names kept in upper case.
+class FilasLeidas : public FuenteDeNomina {
+public:
+    QStringList nombres;
+    std::vector<std::vector<QVariant>> filas;
+    int actual = -1;
+
+    bool siguiente() override;
+    QVariant campo(const QString& nombre) const override;
+    QStringList campos() const override { return nombres; }
+};
+
 // The ODBC connection string: every value that holds ";", "{", "=" or blanks
 // at its edges goes in braces. A value holding "}" cannot be written and is
 // refused (ErrorBD) before any connection is tried.
