@@ -1,5 +1,7 @@
 #include "admin/Reporte.h"
 
+#include "admin/LineaDeOrden.h"
+
 #include "admin/EntradaPorVentana.h"
 #include "admin/Ordenes.h"
 #include "reports/Exportar.h"
@@ -61,30 +63,15 @@ bool esReporteDeEmpleados(int opcion) { return opcion == 2 || opcion == 3; }
 int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QStringList conValor = {"texto", "estatus", "sexo", "de", "a", "servidor", "usuario", "clave"};
-    QStringList pos;
-    QHash<QString, QString> op;
-    bool porProyecto = false;
-    QString problema;
-    for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            out << kAyuda;
-            return 0;
-        }
-        if (x == u"--por-proyecto") {
-            porProyecto = true;
-        } else if (x.startsWith(u"--")) {
-            const QString nombre = x.mid(2);
-            if (!conValor.contains(nombre))
-                problema = QStringLiteral("Opción desconocida: %1").arg(x);
-            else if (i + 1 >= args.size())
-                problema = QStringLiteral("Falta el valor de %1").arg(x);
-            else
-                op.insert(nombre, args[++i]);
-        } else {
-            pos << x;
-        }
+    LineaDeOrden linea;
+    QString problema = LeeLineaDeOrden(args, {QStringLiteral("por-proyecto")}, conValor, linea);
+    if (linea.ayuda && problema.isEmpty()) {
+        out << kAyuda;
+        return 0;
     }
+    const QStringList& pos = linea.posicionales;
+    const QHash<QString, QString>& op = linea.v;
+    const bool porProyecto = linea.banderas.contains(QStringLiteral("por-proyecto"));
     if (problema.isEmpty() && pos.size() != 3)
         problema = pos.size() < 3 ? QStringLiteral("Faltan la ruta, la opción o el archivo")
                                   : QStringLiteral("Sobra el argumento «%1»").arg(pos[3]);

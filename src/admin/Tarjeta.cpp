@@ -1,6 +1,7 @@
 #include "admin/Tarjeta.h"
 
 #include "admin/EntradaPorVentana.h"
+#include "admin/LineaDeOrden.h"
 #include "admin/Ordenes.h"
 #include "app/Main.h"
 #include "app/Password.h"
@@ -47,33 +48,20 @@ const QString kAyuda = QString::fromUtf8(
 
 int tarjeta(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QStringList pos;
-    QHash<QString, QString> op;
-    bool guardar = false;
-    bool sinFoto = false;
-    QString problema;
-    for (int i = 0; i < args.size() && problema.isEmpty(); ++i) {
-        const QString& x = args[i];
-        if (x == u"--help" || x == u"-h") {
-            out << kAyuda;
-            return 0;
-        }
-        if (x == u"--guardar") {
-            guardar = true;
-        } else if (x == u"--sin-foto") {
-            sinFoto = true;
-        } else if (x.startsWith(u"--")) {
-            const QString nombre = x.mid(2);
-            if (!QStringList{"servidor", "usuario", "clave", "tiempo-extra", "incidencia", "pdf"}.contains(nombre))
-                problema = QStringLiteral("Opción desconocida: %1").arg(x);
-            else if (i + 1 >= args.size())
-                problema = QStringLiteral("Falta el valor de %1").arg(x);
-            else
-                op.insert(nombre, args[++i]);
-        } else {
-            pos << x;
-        }
+    LineaDeOrden linea;
+    QString problema = LeeLineaDeOrden(args, {QStringLiteral("guardar"), QStringLiteral("sin-foto")},
+                                       {QStringLiteral("servidor"), QStringLiteral("usuario"), QStringLiteral("clave"),
+                                        QStringLiteral("tiempo-extra"), QStringLiteral("incidencia"),
+                                        QStringLiteral("pdf")},
+                                       linea);
+    if (linea.ayuda && problema.isEmpty()) {
+        out << kAyuda;
+        return 0;
     }
+    const QStringList& pos = linea.posicionales;
+    const QHash<QString, QString>& op = linea.v;
+    const bool guardar = linea.banderas.contains(QStringLiteral("guardar"));
+    const bool sinFoto = linea.banderas.contains(QStringLiteral("sin-foto"));
     if (problema.isEmpty() && pos.size() != 3)
         problema = pos.size() < 3 ? QStringLiteral("Faltan la ruta, el empleado o la fecha")
                                   : QStringLiteral("Sobra el argumento «%1»").arg(pos[3]);
