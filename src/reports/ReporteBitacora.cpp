@@ -5,6 +5,7 @@
 #include "reports/ReporteAsistencia.h"
 #include "reports/ReporteEmpleados.h"
 #include "reports/ReportesDeCatalogos.h"
+#include "reports/ReportesDeTiempo.h"
 #include "reports/Reportes.h"
 
 #include <QDateEdit>
@@ -96,4 +97,5 @@ void registraVentanasDeReportes()
     registraVentana(2, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleados(ctx); });
     registraVentana(3, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleadosAbreviado(ctx); });
     registraListadosDeCatalogos();
+    registraReportesDeTiempo();
 }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "reports/VentanaDeReporte.h"
+#include "ui/ContextoDeVentana.h"
+
+#include <QDate>
+#include <QList>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+
+// What the time and incident reports filter on.
+struct ParametrosDeTiempo {
+    QString nombre;                  // prefix of the full name, any case
+    int claveINI = 0, claveFIN = 0;  // both above 0 and in order, or no key filter
+    QDate desde = QDate::currentDate(), hasta = QDate::currentDate();
+    int departamentoUsuario = 0;     // the user's binding; 0: none
+    int proyectoUsuario = 0;
+    QString orden;                   // the member's default, or select positions
+    // Punctuality: checked ranges 1..7 and events 1..4, as listed on screen.
+    QList<int> rangos = QList<int>() << 1 << 2 << 3;
+    QList<int> eventos = QList<int>() << 1;
+    bool descontarRetardos = true;   // worked time and its summary
+    bool bitacora = false;           // incidents: the log instead of the applied ones
+};
+
+// A statement, or the message that stops it.
+struct ConsultaDeTiempo {
+    ConsultaArmada consulta;
+    QString error;
+};
+
+// One column of a built-in template.
+struct ColumnaDeTiempo {
+    const char* titulo;
+    const char* campo;
+    double ancho;  // millimetres
+    const char* formato = "";
+};
+
+// One time or incident report: its window, template, order, titles, help
+// topic and statement.
+struct InformeDeTiempo {
+    int opcion = 0;
+    QString ventana;    // "TfrmReportePuntualidad"
+    QString pestana;    // "tsReportePuntualidad"
+    int plantilla = 0;  // template key
+    QString orden;      // default order
+    QString titulo;     // export title and page header
+    QString ayuda;      // help topic
+    ConsultaDeTiempo (*consulta)(const ParametrosDeTiempo&) = nullptr;
+    std::vector<ColumnaDeTiempo> columnas;  // of the built-in template
+    bool conRangos = false;      // punctuality's ranges and events
+    bool conDescontar = false;   // "Descontar Retardos"
+    bool conBitacora = false;    // "Bitácora"
+    bool conMenuDeRejilla = false;
+};
+
+// The members, in option order.
+const std::vector<InformeDeTiempo>& InformesDeTiempo();
+// The member of an option; null for any other option.
+const InformeDeTiempo* InformeDeTiempoDeOpcion(int opcion);
+
+// The statements, one per member.
+ConsultaDeTiempo ConsultaPuntualidad(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaTiempoExtra(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaTiempoLaborado(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaIncidencias(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaResumenIncidencias(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaResumenPuntualidad(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaResumenTiempoExtra(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaResumenTiempoLaborado(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaTickets(const ParametrosDeTiempo& p);
+
+// The built-in template of a member: the page frame, landscape, one line per row.
+Plantilla PlantillaDeTiempo(const InformeDeTiempo& informe);
+
+// A time or incident report window, configured by its member.
+class TfrmReporteDeTiempo : public TVentanaDeReporte, public VentanaConClave {
+    Q_OBJECT
+public:
+    TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDeTiempo& informe, QWidget* padre = nullptr);
+
+    const InformeDeTiempo& informe() const { return informe_; }
+    QLineEdit* edNombre() const { return nombre_; }
+    QLineEdit* edClaveEmpleadoINI() const { return claveINI_; }
+    QLineEdit* edClaveEmpleadoFIN() const { return claveFIN_; }
+    QDateEdit* dtFechaINI() const { return fechaINI_; }
+    QDateEdit* dtFechaFIN() const { return fechaFIN_; }
+    QListWidget* clbRango() const { return rangos_; }
+    QListWidget* cblTipoAsistencia() const { return eventos_; }
+    QCheckBox* cbDescontarRetardos() const { return descontar_; }
+    QCheckBox* cbBitacora() const { return bitacora_; }
+
+    ParametrosDeTiempo parametros() const;
+    void Ejecutar() override;
+    // An employee key shows that employee (captura --clave).
+    void muestraClave(const QString& clave) override;
+
+protected:
+    Plantilla plantillaIncorporada() const override { return PlantillaDeTiempo(informe_); }
+
+private:
+    const InformeDeTiempo& informe_;
+    ContextoDeVentana& ctx_;
+    QLineEdit* nombre_;
+    QLineEdit* claveINI_;
+    QLineEdit* claveFIN_;
+    QDateEdit* fechaINI_;
+    QDateEdit* fechaFIN_;
+    QListWidget* rangos_ = nullptr;
+    QListWidget* eventos_ = nullptr;
+    QCheckBox* descontar_ = nullptr;
+    QCheckBox* bitacora_ = nullptr;
+};
+
+// Registers the members with the option table.
+void registraReportesDeTiempo();
+
+inline const QString kSeleccioneUnRango = QStringLiteral("Seleccione un rango");
+inline const QString kSeleccioneTipoDeRegistro = QStringLiteral("Seleccione a que tipo de Registro se refiere");

@@ -1,0 +1,228 @@
+// The time and incident reports over one small company.
+
+#include "reports/ReportesDeTiempo.h"
+
+#include "db/Consulta.h"
+#include "reports/Reportes.h"
+#include "support/AsistenciaDePrueba.h"
+#include "support/BaseDePrueba.h"
+#include "support/ContextoDePrueba.h"
+#include "ui/Mensaje.h"
+#include "ui/RejillaDeDatos.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+
+namespace {
+
+// One work day of January 2024, scheduled 08:00–17:00 with meal 13:00–14:00;
+// each punch is given as minutes off its scheduled time (nullopt: not punched).
+struct Dia {
+    int num, empleado, dia;
+    std::optional<int> entrada, salida, inicioComida, finComida;
+    int minutos = 480, extra = 0, comida = 0, paraComida = 60, incidencia = 0, tolerancia = 10;
+};
+
+void inserta(const Conexion& cx, const Dia& d)
+{
+    const QDateTime e = instante(QDate(2024, 1, d.dia), QTime(8, 0));
+    const QDateTime s = e.addSecs(9 * 3600), ec = e.addSecs(5 * 3600), sc = e.addSecs(6 * 3600);
+    auto registro = [](const QDateTime& t, std::optional<int> m) { return m ? t.addSecs(*m * 60) : instanteVacio(); };
+    auto status = [](std::optional<int> m) { return QString::fromLatin1(m ? "S" : "N"); };
+    Transaccion tr(cx);
+    Consulta q(tr, QStringLiteral(
+        "Insert Into Asistencia (NumAsistencia, ClaveEmpleado, NumDia, TipoDia, Entrada, Salida, EntradaComida, "
+        "  SalidaComida, RegistroEntrada, RegistroSalida, RegistroEntradaComida, RegistroSalidaComida, StatusEntrada, "
+        "  StatusSalida, StatusEntradaComida, StatusSalidaComida, RetardoEntrada, EntradaTolerancia, MinutosPorTrabajar, "
+        "  MinutosTrabajados, TiempoExtraAutorizado, MinutosDeComida, MinutosParaComida, ClaveIncidencia) "
+        "Values (:Num, :Empleado, 1, 1, :Entrada, :Salida, :EC, :SC, :RE, :RS, :REC, :RSC, :SE, :SS, :SEC, :SSC, "
+        "  :Retardo, :Tolerancia, 480, :Minutos, :Extra, :Comida, :ParaComida, :Incidencia)"));
+    q.param(QStringLiteral("Num"), d.num)
+        .param(QStringLiteral("Empleado"), d.empleado)
+        .param(QStringLiteral("Entrada"), e)
+        .param(QStringLiteral("Salida"), s)
+        .param(QStringLiteral("EC"), ec)
+        .param(QStringLiteral("SC"), sc)
+        .param(QStringLiteral("RE"), registro(e, d.entrada))
+        .param(QStringLiteral("RS"), registro(s, d.salida))
+        .param(QStringLiteral("REC"), registro(ec, d.inicioComida))
+        .param(QStringLiteral("RSC"), registro(sc, d.finComida))
+        .param(QStringLiteral("SE"), status(d.entrada))
+        .param(QStringLiteral("SS"), status(d.salida))
+        .param(QStringLiteral("SEC"), status(d.inicioComida))
+        .param(QStringLiteral("SSC"), status(d.finComida))
+        .param(QStringLiteral("Retardo"), d.entrada.value_or(0))
+        .param(QStringLiteral("Tolerancia"), d.tolerancia)
+        .param(QStringLiteral("Minutos"), d.minutos)
+        .param(QStringLiteral("Extra"), d.extra)
+        .param(QStringLiteral("Comida"), d.comida)
+        .param(QStringLiteral("ParaComida"), d.paraComida)
+        .param(QStringLiteral("Incidencia"), d.incidencia)
+        .ejecuta();
+    tr.commit();
+}
+
+class ReportesDeTiempo : public PruebaConEmpresa {
+protected:
+    void SetUp() override
+    {
+        PruebaConEmpresa::SetUp();
+        preparaAsistenciaDePrueba(cx);
+        {
+            Transaccion tr(cx);
+            Consulta(tr, QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, "
+                                        "DescripcionCorta) Values (4, 'Permiso', 'PER')"))
+                .ejecuta();
+            tr.commit();
+        }
+        // Minutes off schedule: the entry late, the exit early (negative
+        // minutes), the meal start early, the meal end late.
+        inserta(cx, {1, 1, 8, 0, 0, 0, 0});               // all on time
+        inserta(cx, {2, 1, 9, 5, -5, 0, 0});              // 5 late, left 5 early
+        inserta(cx, {3, 1, 10, 15, -15, -12, 25});        // 15 late, 15 early, meal 12 early, back 25 late
+        inserta(cx, {4, 2, 8, 70, std::nullopt, 0, 0});   // 70 late, no exit (department 7)
+        inserta(cx, {5, 2, 9, 0, -1, std::nullopt, std::nullopt});
+        inserta(cx, {6, 3, 8, 30, 0, 0, 0});              // inactive employee
+    }
+
+    std::unique_ptr<TfrmReporteDeTiempo> abre(ContextoDePrueba& ctx, int opcion)
+    {
+        auto w = std::make_unique<TfrmReporteDeTiempo>(ctx, *InformeDeTiempoDeOpcion(opcion));
+        w->dtFechaINI()->setDate(QDate(2024, 1, 8));
+        w->dtFechaFIN()->setDate(QDate(2024, 1, 31));
+        return w;
+    }
+
+    static ParametrosDeTiempo enero()
+    {
+        ParametrosDeTiempo p;
+        p.desde = QDate(2024, 1, 8);
+        p.hasta = QDate(2024, 1, 31);
+        return p;
+    }
+
+    // "employee/day" of every row, the day taken from column `columnaFecha`.
+    static QStringList dias(TfrmReporteDeTiempo& w, int columnaFecha)
+    {
+        ModeloDeRejilla* m = w.rejilla()->modelo();
+        QStringList r;
+        for (int f : m->filasDeDatos()) {
+            const Valor v = m->valor(f, columnaFecha);
+            const QDate d = v.tipo() == Valor::Tipo::Fecha ? v.toDate() : v.toDateTime().date();
+            r << QStringLiteral("%1/%2").arg(m->valor(f, 0).toInt()).arg(d.day());
+        }
+        r.sort();
+        return r;
+    }
+
+    static QString texto(TfrmReporteDeTiempo& w, int fila, const QString& campo)
+    {
+        ModeloDeRejilla* m = w.rejilla()->modelo();
+        for (int i = 0; i < m->columnCount(); ++i)
+            if (m->columna(i).campo.compare(campo, Qt::CaseInsensitive) == 0)
+                return m->texto(m->filasDeDatos()[fila], i);
+        return QStringLiteral("<sin columna %1>").arg(campo);
+    }
+
+    static void marca(QListWidget* l, const QList<int>& items)
+    {
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setCheckState(items.contains(i + 1) ? Qt::Checked : Qt::Unchecked);
+    }
+
+    RegistroDeMensajes mensajes;
+};
+
+} // namespace
+
+TEST(ConsultaPuntualidad, condicionesSoloConParametros)
+{
+    // Every event with every range: fixed fragments, values only as parameters.
+    for (int e = 1; e <= 4; ++e)
+        for (int r = 1; r <= 7; ++r) {
+            ParametrosDeTiempo p;
+            p.nombre = QStringLiteral("O'Brien");
+            p.eventos = {e};
+            p.rangos = {r};
+            const ConsultaDeTiempo c = ConsultaPuntualidad(p);
+            if (r == 7) {
+                EXPECT_EQ(c.error, kSeleccioneUnRango);
+                continue;
+            }
+            ASSERT_TRUE(c.error.isEmpty()) << e << "/" << r;
+            EXPECT_FALSE(c.consulta.sql.contains(QStringLiteral("O'Brien")));
+            EXPECT_FALSE(c.consulta.sql.contains(QRegularExpression(QStringLiteral("Between \\d|[<>] \\d"))))
+                << c.consulta.sql.toStdString();
+            EXPECT_EQ(c.consulta.sql.count(QStringLiteral(" or ")), 0);
+        }
+    ParametrosDeTiempo p;
+    p.eventos = {1, 2};
+    p.rangos = {2, 7};
+    const ConsultaDeTiempo c = ConsultaPuntualidad(p);
+    // Two events × two ranges: one group of four alternatives, both punches required.
+    EXPECT_EQ(c.consulta.sql.count(QStringLiteral(" or ")), 3);
+    EXPECT_TRUE(c.consulta.sql.contains(QStringLiteral("A.StatusEntrada = 'S' and A.StatusSalida = 'S'")));
+    EXPECT_TRUE(c.consulta.sql.endsWith(QStringLiteral("Order By Nombre")));
+
+    p.eventos = {};
+    EXPECT_EQ(ConsultaPuntualidad(p).error, kSeleccioneTipoDeRegistro);
+    // Only a sort dialog's positions replace the default order.
+    p.eventos = {1};
+    p.orden = QStringLiteral("3 Desc, 1");
+    EXPECT_TRUE(ConsultaPuntualidad(p).consulta.sql.endsWith(QStringLiteral("Order By 3 Desc, 1")));
+    p.orden = QStringLiteral("1; Delete From Empleados");
+    EXPECT_TRUE(ConsultaPuntualidad(p).consulta.sql.endsWith(QStringLiteral("Order By Nombre")));
+}
+
+TEST_F(ReportesDeTiempo, puntualidadPorEventoYRango)
+{
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 9);
+    // Entry, ranges 1–3 at first: the inactive employee and the 70-minute day stay out.
+    w->Ejecutar();
+    EXPECT_EQ(dias(*w, 3), (QStringList{"1/10", "1/8", "1/9", "2/9"}));
+
+    struct Caso { QList<int> eventos, rangos; QStringList esperado; };
+    const Caso casos[] = {
+        {{1}, {7}, {}},                               // asks for a range (below)
+        {{1}, {6, 7}, {"2/8"}},                        // more than 60 late
+        {{2}, {2}, {"1/9", "2/9"}},                    // exits 1 to 10 minutes early
+        {{2}, {3}, {"1/10"}},                          // 11 to 20
+        {{2}, {1}, {"1/8"}},                           // on time; no exit punched on 2/8
+        {{3}, {3}, {"1/10"}},                          // meal start 12 early
+        {{4}, {4}, {"1/10"}},                          // meal end 25 late
+        {{4}, {1}, {"1/8", "1/9", "2/8"}},             // meal end on time
+        // Both punches required; either event's range lists the day.
+        {{1, 2}, {3}, {"1/10"}},
+        {{2, 3}, {2, 3}, {"1/10", "1/9"}},
+    };
+    for (const Caso& c : casos) {
+        marca(w->cblTipoAsistencia(), c.eventos);
+        marca(w->clbRango(), c.rangos);
+        const qsizetype antes = mensajes.mensajes().size();
+        w->Ejecutar();
+        if (c.rangos == QList<int>{7}) {
+            ASSERT_EQ(mensajes.mensajes().size(), antes + 1);
+            EXPECT_EQ(mensajes.ultimo().texto, kSeleccioneUnRango);
+            continue;
+        }
+        EXPECT_EQ(mensajes.mensajes().size(), antes);
+        EXPECT_EQ(dias(*w, 3), c.esperado) << c.eventos.first() << "/" << c.rangos.first();
+    }
+    marca(w->cblTipoAsistencia(), {});
+    marca(w->clbRango(), {1});
+    w->Ejecutar();
+    EXPECT_EQ(mensajes.ultimo().texto, kSeleccioneTipoDeRegistro);
+
+    // A user bound to department 7 sees only its employee.
+    ContextoDePrueba restringido(ruta);
+    restringido.sesion().DepartamentoUsuario = 7;
+    auto r = abre(restringido, 9);
+    r->Ejecutar();
+    EXPECT_EQ(dias(*r, 3), (QStringList{"2/9"}));
+}
