@@ -3,6 +3,7 @@
 #include "reports/ReportesDeTiempo.h"
 
 #include "db/Consulta.h"
+#include "db/ModeloConsulta.h"
 #include "reports/Reportes.h"
 #include "support/AsistenciaDePrueba.h"
 #include "support/BaseDePrueba.h"
@@ -16,7 +17,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QRegularExpression>
+#include <QTableView>
 
 namespace {
 
@@ -225,4 +228,177 @@ TEST_F(ReportesDeTiempo, puntualidadPorEventoYRango)
     auto r = abre(restringido, 9);
     r->Ejecutar();
     EXPECT_EQ(dias(*r, 3), (QStringList{"2/9"}));
+}
+
+namespace {
+
+void ejecuta(const Conexion& cx, std::initializer_list<const char*> sql)
+{
+    Transaccion tr(cx);
+    for (const char* s : sql)
+        Consulta(tr, QString::fromUtf8(s)).ejecuta();
+    tr.commit();
+}
+
+} // namespace
+
+TEST_F(ReportesDeTiempo, tiempoExtraFaltaYOrigenes)
+{
+    ejecuta(cx, {"Update Asistencia Set TiempoExtraAutorizado = 90, MinutosTrabajados = 600, MinutosDeComida = 30, "
+                 "OrigenSalida = 1 Where NumAsistencia = 3",
+                 "Update Asistencia Set TiempoExtraAutorizado = 30, StatusAsistencia = 1, StatusEntrada = 'N' "
+                 "Where NumAsistencia = 1"});
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 10);
+    w->Ordenar(QStringLiteral("4"));
+    ASSERT_EQ(dias(*w, 3), (QStringList{"1/10", "1/8"}));
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("StatusDia")), QStringLiteral("Falta"));
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("TiempoExtra")), QStringLiteral("0 :30"));
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("OrigenEntrada")), QString());
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("OrigenSalida")), QStringLiteral("Reloj"));
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("RegistroEntrada")), QString());
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("StatusDia")), QStringLiteral("Normal"));
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("TiempoExtra")), QStringLiteral("1 :30"));
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("TiempoTrabajado")), QStringLiteral("8 :0 "));
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("OrigenEntrada")), QStringLiteral("Reloj"));
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("OrigenSalida")), QStringLiteral("Manual"));
+}
+
+TEST_F(ReportesDeTiempo, tiempoLaboradoConYSinDescontar)
+{
+    ejecuta(cx, {"Update Empleados Set DescontarComida = 1 Where ClaveEmpleado In (1, 2)",
+                 "Update Asistencia Set MinutosDeComida = 45 Where NumAsistencia = 3"});
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 11);
+    ASSERT_TRUE(w->cbDescontarRetardos()->isChecked());
+    w->Ordenar(QStringLiteral("1,3"));
+    auto minutos = [&] {
+        QStringList r;
+        for (int f = 0; f < static_cast<int>(w->rejilla()->modelo()->filasDeDatos().size()); ++f)
+            r << texto(*w, f, QStringLiteral("MinutosTrabajados"));
+        return r;
+    };
+    // Late beyond tolerance deducted; the actual meal with both meal punches,
+    // the meal allowance without them.
+    EXPECT_EQ(minutos(), (QStringList{"480", "480", "420", "410", "420"}));
+    EXPECT_EQ(texto(*w, 2, QStringLiteral("HorasTrabajadas")), QStringLiteral("7 :0 "));
+    w->cbDescontarRetardos()->setChecked(false);
+    w->Ejecutar();
+    EXPECT_EQ(minutos(), (QStringList{"480", "480", "435", "480", "480"}));
+}
+
+TEST_F(ReportesDeTiempo, resumenesPasanDeCienHoras)
+{
+    // A month of 22 eight-hour days for employee 2.
+    for (int d = 11; d <= 30; ++d)
+        inserta(cx, {100 + d, 2, d, 0, 0, 0, 0});
+    ParametrosDeTiempo p = enero();
+    p.descontarRetardos = false;
+    ConsultaDeTiempo c = ConsultaResumenTiempoLaborado(p);
+    ModeloConsulta laborado(cx, c.consulta.sql, c.consulta.parametros);
+    laborado.leeTodo();
+    ASSERT_EQ(laborado.rowCount(), 2);
+    EXPECT_EQ(laborado.fila(1).valores()[0].toInt(), 2);
+    EXPECT_EQ(laborado.fila(1).valores()[2].toInt(), 22);
+    EXPECT_EQ(laborado.fila(1).valores()[3].toString(), QStringLiteral("176:0    "));
+    EXPECT_EQ(laborado.fila(1).valores()[4].toString(), QStringLiteral("8 :0    "));
+    EXPECT_EQ(laborado.fila(1).valores()[5].toInt(), 10560);
+
+    // Lateness beyond tolerance only, over worked days.
+    c = ConsultaResumenPuntualidad(enero());
+    ModeloConsulta puntualidad(cx, c.consulta.sql, c.consulta.parametros);
+    puntualidad.leeTodo();
+    ASSERT_EQ(puntualidad.rowCount(), 2);
+    EXPECT_EQ(puntualidad.fila(0).valores()[3].toString(), QStringLiteral("0 :15   "));
+    EXPECT_EQ(puntualidad.fila(1).valores()[3].toString(), QStringLiteral("1 :10   "));
+    EXPECT_EQ(puntualidad.fila(1).valores()[5].toInt(), 70);
+}
+
+TEST_F(ReportesDeTiempo, incidenciasBitacoraResumenYTickets)
+{
+    ejecuta(cx, {
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, PagaEmpresa, LoginAplico) "
+        "Values (4, 1, '2024-01-09', 1, 'ANA')",
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) "
+        "Values (4, 2, '2024-01-10', 'ANA')",
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) "
+        "Values (4, 1, '2024-02-10', 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-01-09', 0, 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-01-12', 1, 'ANA')",
+        "Update Asistencia Set ClaveIncidencia = 4 Where NumAsistencia In (2, 3)",
+        "Insert Into Tickets (NumTicket, Status, ClaveTipoTicket, Autorizo, ClaveEmpleado, FechaEmisionTicket) "
+        "Values (1, 0, 1, 2, 1, '2024-01-09 13:00:00')",
+        "Insert Into Tickets (NumTicket, Status, ClaveTipoTicket, Autorizo, ClaveEmpleado, FechaEmisionTicket) "
+        "Values (2, 1, 1, 2, 1, '2024-01-09 13:05:00')",
+    });
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 13);
+    w->Ejecutar();
+    ModeloDeRejilla* m = w->rejilla()->modelo();
+    ASSERT_EQ(m->filasDeDatos().size(), 2u);
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("ClaveEmpleado")), QStringLiteral("1"));
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("Paga Empresa")), QStringLiteral("Si"));
+    EXPECT_EQ(texto(*w, 1, QStringLiteral("Paga Empresa")), QStringLiteral("No"));
+    w->cbBitacora()->setChecked(true);
+    w->Ejecutar();
+    ASSERT_EQ(m->filasDeDatos().size(), 2u);
+    QStringList operaciones = {texto(*w, 0, QStringLiteral("Operación")), texto(*w, 1, QStringLiteral("Operación"))};
+    operaciones.sort();
+    EXPECT_EQ(operaciones, (QStringList{"Aplicó", "Suprimió"}));
+
+    ContextoDePrueba restringido(ruta);
+    restringido.sesion().DepartamentoUsuario = 7;
+    auto r = abre(restringido, 13);
+    r->Ejecutar();
+    ASSERT_EQ(r->rejilla()->modelo()->filasDeDatos().size(), 1u);
+    EXPECT_EQ(texto(*r, 0, QStringLiteral("ClaveEmpleado")), QStringLiteral("2"));
+
+    auto resumen = abre(ctx, 47);
+    resumen->Ejecutar();
+    ASSERT_EQ(resumen->rejilla()->modelo()->filasDeDatos().size(), 1u);
+    EXPECT_EQ(texto(*resumen, 0, QStringLiteral("DescripcionIncidencia")), QStringLiteral("Permiso"));
+    EXPECT_EQ(texto(*resumen, 0, QStringLiteral("Incidencias")), QStringLiteral("2"));
+
+    auto tickets = abre(ctx, 16);
+    tickets->Ejecutar();
+    ASSERT_EQ(tickets->rejilla()->modelo()->filasDeDatos().size(), 1u);
+    EXPECT_EQ(texto(*tickets, 0, QStringLiteral("NumTicket")), QStringLiteral("1"));
+    EXPECT_EQ(texto(*tickets, 0, QStringLiteral("Autorizo")), QStringLiteral("Beto Ruiz Paz"));
+    EXPECT_EQ(texto(*tickets, 0, QStringLiteral("DescripcionTipoTicket")), QStringLiteral("Comida"));
+}
+
+TEST_F(ReportesDeTiempo, plantillasSaltoYDerechos)
+{
+    ContextoDePrueba ctx(ruta);
+    for (const InformeDeTiempo& i : InformesDeTiempo()) {
+        auto w = abre(ctx, i.opcion);
+        EXPECT_EQ(w->clave(), i.plantilla) << i.ventana.toStdString();
+        // Every template field is a column of the member's statement.
+        w->Ejecutar();
+        ModeloDeRejilla* m = w->rejilla()->modelo();
+        QStringList campos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            campos << m->columna(c).campo.toUpper();
+        for (const ColumnaDeTiempo& c : i.columnas)
+            EXPECT_TRUE(campos.contains(QString::fromUtf8(c.campo).toUpper())) << i.ventana.toStdString() << " " << c.campo;
+        w->Imprimir();
+        EXPECT_GE(w->ultimoReporte().paginas.size(), 1u) << i.ventana.toStdString();
+    }
+    // A row opens the employee window; help opens the member's topic.
+    auto w9 = abre(ctx, 9);
+    w9->Ejecutar();
+    w9->rejilla()->vista()->setCurrentIndex(w9->rejilla()->modelo()->index(0, 1));
+    w9->AbreDetalle();
+    ASSERT_FALSE(ctx.opcionesPedidas.empty());
+    EXPECT_EQ(ctx.opcionesPedidas.back(), 1);
+    w9->Ayuda();
+    EXPECT_EQ(ctx.temas.back(), QStringLiteral("Reporte de Puntualidad"));
+
+    ContextoDePrueba nivel2(ruta);
+    nivel2.sesion().NivelUsuario = 2;
+    auto w = abre(nivel2, 9);
+    EXPECT_FALSE(w->mnuDisenarReporte()->isEnabled());
+    EXPECT_FALSE(w->mnuReporteOriginal()->isEnabled());
 }
