@@ -622,6 +622,7 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setMinimumWidth(d->sizeHint().width() + 12);
     }
     form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
     form->addWidget(nombre_, 0, 1, 1, 3);
@@ -633,7 +634,6 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     form->addWidget(fechaINI_, 0, 5);
     form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
     form->addWidget(fechaFIN_, 1, 5);
-    int columna = 6;
     auto lista = [this](const char* nombre, const QStringList& items, int marcadosAlInicio) {
         auto* l = new QListWidget(this);
         l->setObjectName(QString::fromLatin1(nombre));
@@ -642,8 +642,11 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(k < marcadosAlInicio ? Qt::Checked : Qt::Unchecked);
         }
-        l->setMaximumHeight(78);
-        l->setMinimumWidth(200);
+        // Every item in sight, no scroll bars.
+        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setFixedSize(l->sizeHintForColumn(0) + 2 * l->frameWidth() + 6,
+                        l->sizeHintForRow(0) * l->count() + 2 * l->frameWidth() + 2);
         return l;
     };
     if (informe.conRangos) {
@@ -657,8 +660,11 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
                           QStringLiteral("Al Entrar a comer (minutos antes)"),
                           QStringLiteral("Al Salir de comer (minutos después)")},
                          1);
-        form->addWidget(rangos_, 0, columna, 3, 1);
-        form->addWidget(eventos_, 0, columna + 1, 3, 1);
+        auto* listas = new QHBoxLayout;
+        listas->addWidget(rangos_);
+        listas->addWidget(eventos_, 0, Qt::AlignTop);
+        listas->addStretch(1);
+        form->addLayout(listas, 2, 0, 1, 6);
     }
     if (informe.conDescontar) {
         descontar_ = new QCheckBox(QStringLiteral("Descontar Retardos"), this);
