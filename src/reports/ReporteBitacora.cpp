@@ -1,6 +1,7 @@
 #include "reports/ReporteBitacora.h"
 
 #include "ui/ContextoDeVentana.h"
+#include "platform/Rutas.h"
 #include "platform/Version.h"
 #include "reports/ReporteAsistencia.h"
 #include "reports/ReporteEmpleados.h"
@@ -36,6 +37,7 @@ TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre
     fin_->setCalendarPopup(true);
     p->addWidget(fin_);
     connect(usuario_, &QLineEdit::returnPressed, this, &TfrmReporteBitacora::Ejecutar);
+    construyeMenuDeRejilla(DirectorioPrograma() + QStringLiteral("ReporteBitacora.ini"));
 }
 
 void TfrmReporteBitacora::Ejecutar()
@@ -47,6 +49,7 @@ void TfrmReporteBitacora::Ejecutar()
                  {{QStringLiteral("FechaINI"), desde},
                   {QStringLiteral("FechaFIN"), hasta},
                   {QStringLiteral("UserName"), usuario_->text().trimmed().toUpper() + u'%'}});
+    aplicaDisenoYCuenta(0);
 }
 
 Plantilla TfrmReporteBitacora::PlantillaBitacora()
