@@ -1,5 +1,7 @@
 #include "reports/ReportesDeTiempo.h"
 
+#include "db/Consulta.h"
+#include "db/ErrorBD.h"
 #include "platform/Rutas.h"
 #include "platform/Version.h"
 #include "reports/Reportes.h"
@@ -7,7 +9,17 @@
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,17 +56,14 @@ QString horasYMinutos(const QString& minutos, int ancho = 2)
         .arg(ancho);
 }
 
-QDateTime inicioDe(const QDate& d) { return instante(d, QTime(0, 0, 0, 1)); }
-QDateTime finDe(const QDate& d) { return instante(d, QTime(23, 59, 59, 999)); }
-
 // Name, key range, period on `campoFecha` and the user's department or
 // project; `activos` adds the employee status.
 void filtrosComunes(ConsultaArmada& c, const ParametrosDeTiempo& p, const QString& campoFecha, bool activos = true)
 {
     c.sql += QStringLiteral(" Where %1 Like :Nombre and %2 Between :FechaINI and :FechaFIN").arg(kNombreCompleto, campoFecha);
     c.parametros.emplace_back(QStringLiteral("Nombre"), p.nombre.trimmed().toUpper() + u'%');
-    c.parametros.emplace_back(QStringLiteral("FechaINI"), inicioDe(p.desde));
-    c.parametros.emplace_back(QStringLiteral("FechaFIN"), finDe(p.hasta));
+    c.parametros.emplace_back(QStringLiteral("FechaINI"), instante(p.desde, p.horaINI));
+    c.parametros.emplace_back(QStringLiteral("FechaFIN"), instante(p.hasta, p.horaFIN));
     if (activos)
         c.sql += QStringLiteral(" and E.Status = 0");
     if (p.claveINI > 0 && p.claveFIN > 0 && p.claveINI <= p.claveFIN) {
@@ -380,6 +389,63 @@ ConsultaDeTiempo ConsultaTickets(const ParametrosDeTiempo& p)
     return r;
 }
 
+ConsultaDeTiempo ConsultaChecadas(const ParametrosDeTiempo& p)
+{
+    ConsultaDeTiempo r;
+    ConsultaArmada& c = r.consulta;
+    c.sql = QStringLiteral("Select Ch.NumChecada, E.ClaveEmpleado, ") + kNombre +
+            QStringLiteral(", Ch.Fecha, Ch.TipoChecada, TC.DescripcionTipoChecada, Case Ch.Origen When 0 Then 'Reloj' "
+                           "When 1 Then 'Manual' When 10 Then 'ChelvoServer' Else 'Por archivo' End As Origen, "
+                           "E.Referencia, Ch.Estacion, E.ClavePuesto, P.DescripcionPuesto, E.ClaveDepartamento, "
+                           "D.DescripcionDepartamento, E.ClaveCalendario, C.DescripcionCalendario, Ch.Origen As NumOrigen"
+                           " From Checadas Ch Join Empleados E On E.ClaveEmpleado = Ch.ClaveEmpleado"
+                           " Left Join TipoChecada TC On TC.TipoChecada = Ch.TipoChecada") +
+            kCatalogosDelEmpleado;
+    filtrosComunes(c, p, QStringLiteral("Ch.Fecha"));
+    if (p.tipoChecada >= 0) {
+        c.sql += QStringLiteral(" and Ch.TipoChecada = :TipoChecada");
+        c.parametros.emplace_back(QStringLiteral("TipoChecada"), p.tipoChecada);
+    }
+    ordena(c, p.orden, QStringLiteral("1"));
+    return r;
+}
+
+std::vector<ChecadaDat> ChecadasDat(const DatosDeReporte& d)
+{
+    const int clave = d.campos.indexOf(QStringLiteral("CLAVEEMPLEADO"));
+    const int estacion = d.campos.indexOf(QStringLiteral("ESTACION"));
+    const int fecha = d.campos.indexOf(QStringLiteral("FECHA"));
+    const int origen = d.campos.indexOf(QStringLiteral("NUMORIGEN"));
+    std::vector<ChecadaDat> r;
+    if (clave < 0 || estacion < 0 || fecha < 0 || origen < 0)
+        return r;
+    for (const std::vector<Valor>& f : d.filas)
+        r.push_back({f[clave].toInt(), f[estacion].toInt(), f[fecha].toDateTime(), f[origen].toInt()});
+    return r;
+}
+
+QString EscribeDat(const std::vector<ChecadaDat>& filas, const QString& ruta)
+{
+    QString texto;
+    for (const ChecadaDat& c : filas)
+        texto += QString::asprintf("%15d%5d%s%1d", c.clave, c.estacion,
+                                   qPrintable(c.fecha.toString(QStringLiteral("ddMMyyyyHHmmss"))), c.origen) +
+                 QStringLiteral("\r\n");
+    QStringEncoder windows1252("windows-1252");
+    const QByteArray bytes = windows1252.encode(texto);
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("No se pudo abrir el archivo %1: %2").arg(ruta, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, f.errorString());
+    return {};
+}
+
+QString ArchivoDat(const QString& carpeta, const QDateTime& ahora)
+{
+    return QDir(carpeta).filePath(ahora.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("_Checadas.dat"));
+}
+
 namespace {
 
 std::vector<InformeDeTiempo> construyeInformes()
@@ -433,6 +499,23 @@ std::vector<InformeDeTiempo> construyeInformes()
                   {"Horas trabajadas", "HorasTrabajadas", 30}, {"Horas de comida", "HorasDeComida", 30},
                   {"Minutos trabajados", "MinutosTrabajados", 32}, {"Departamento", "DescripcionDepartamento", 70}};
     i.conDescontar = true;
+    l.push_back(i);
+
+    i = {};
+    i.opcion = 12;
+    i.ventana = QStringLiteral("TfrmReporteChecadas");
+    i.pestana = QStringLiteral("tsReporteChecadas");
+    i.plantilla = clavesDeReporte::Checadas;
+    i.orden = QStringLiteral("1");
+    i.titulo = QStringLiteral("Reporte de checadas");
+    i.ayuda = QStringLiteral("Reporte de Checadas");
+    i.consulta = ConsultaChecadas;
+    i.columnas = {{"Checada", "NumChecada", 18}, {"Clave", "ClaveEmpleado", 16}, {"Nombre", "Nombre", 75},
+                  {"Fecha", "Fecha", 36, "dd/mm/yyyy hh:nn:ss"}, {"Tipo", "DescripcionTipoChecada", 40},
+                  {"Origen", "Origen", 26}, {"Estación", "Estacion", 18}, {"Departamento", "DescripcionDepartamento", 48}};
+    i.conMenuDeRejilla = true;
+    i.columnaDeCuenta = 0;
+    i.conChecadas = true;
     l.push_back(i);
 
     i = {};
@@ -666,6 +749,38 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         listas->addStretch(1);
         form->addLayout(listas, 2, 0, 1, 6);
     }
+    if (informe.conChecadas) {
+        horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
+        horaINI_->setObjectName(QStringLiteral("dtHoraINI"));
+        horaFIN_ = new QTimeEdit(QTime(23, 59, 59, 999), this);
+        horaFIN_->setObjectName(QStringLiteral("dtHoraFIN"));
+        for (QTimeEdit* t : {horaINI_, horaFIN_})
+            t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        form->addWidget(horaINI_, 0, 6);
+        form->addWidget(horaFIN_, 1, 6);
+        tipoChecada_ = new QComboBox(this);
+        tipoChecada_->setObjectName(QStringLiteral("cbTipoChecada"));
+        tipoChecada_->addItem(QStringLiteral("Todos"), -1);
+        bool hayTipos = false;
+        try {
+            Transaccion tr(ctx.conexion(), ModoTransaccion::SoloLectura);
+            Consulta q(tr, QStringLiteral("Select * From TipoChecada Order By TipoChecada "));
+            for (const Fila& f : q.filas()) {
+                const int tipo = f[QStringLiteral("TIPOCHECADA")].toInt();
+                tipoChecada_->addItem(QStringLiteral("%1-%2").arg(tipo).arg(f[QStringLiteral("DESCRIPCIONTIPOCHECADA")].toString()),
+                                      tipo);
+                hayTipos = true;
+            }
+        } catch (const ErrorBD&) {
+        }
+        if (!hayTipos)
+            Mensaje(TipoMensaje::Error, kSinTiposDeChecada, {QStringLiteral("Aceptar")}, this);
+        form->addWidget(new QLabel(QStringLiteral("Tipo"), this), 2, 0);
+        form->addWidget(tipoChecada_, 2, 1, 1, 3);
+        QAction* dat = btnImprimir()->menu()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
+        dat->setObjectName(QStringLiteral("mnuExportarDat"));
+        connect(dat, &QAction::triggered, this, [this] { ExportarDat(); });
+    }
     if (informe.conDescontar) {
         descontar_ = new QCheckBox(QStringLiteral("Descontar Retardos"), this);
         descontar_->setObjectName(QStringLiteral("cbDescontarRetardos"));
@@ -699,6 +814,11 @@ ParametrosDeTiempo TfrmReporteDeTiempo::parametros() const
     p.eventos = marcados(eventos_);
     p.descontarRetardos = descontar_ && descontar_->isChecked();
     p.bitacora = bitacora_ && bitacora_->isChecked();
+    if (informe_.conChecadas) {
+        p.horaINI = horaINI_->time();
+        p.horaFIN = horaFIN_->time();
+        p.tipoChecada = tipoChecada_->currentData().toInt();
+    }
     return p;
 }
 
@@ -711,7 +831,38 @@ void TfrmReporteDeTiempo::Ejecutar()
     }
     abreConsulta(c.consulta.sql, c.consulta.parametros);
     if (informe_.conMenuDeRejilla)
-        aplicaDisenoYCuenta(-1);
+        aplicaDisenoYCuenta(informe_.columnaDeCuenta);
+}
+
+QString TfrmReporteDeTiempo::ExportarDat()
+{
+    const std::vector<ChecadaDat> filas = ChecadasDat(datosActuales());
+    if (filas.empty()) {
+        Mensaje(TipoMensaje::Advertencia, kSeleccioneChecadas, {QStringLiteral("Aceptar")}, this);
+        return {};
+    }
+    QString archivo;
+    try {
+        Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
+        Consulta q(tr, QStringLiteral("Select Current_Timestamp From RDB$Database"));
+        const auto f = q.primera();
+        const QString carpeta = DirectorioPrograma() + QStringLiteral("Checadas");
+        QDir().mkpath(carpeta);
+        archivo = ArchivoDat(carpeta, f ? (*f)[0].toDateTime() : QDateTime::currentDateTime());
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, this);
+        return {};
+    }
+    const QString error = EscribeDat(filas, archivo);
+    if (!error.isEmpty()) {
+        Mensaje(TipoMensaje::Error, error, {QStringLiteral("Aceptar")}, this);
+        return {};
+    }
+    Mensaje(TipoMensaje::Informacion, QStringLiteral("Se generó el archivo: ") + archivo, {QStringLiteral("Aceptar")}, this);
+    ModeloDeRejilla* m = rejilla()->modelo();
+    if (m->rowCount() > 0)
+        rejilla()->vista()->setCurrentIndex(m->index(0, 0));
+    return archivo;
 }
 
 void TfrmReporteDeTiempo::muestraClave(const QString& clave)

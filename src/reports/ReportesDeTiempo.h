@@ -4,9 +4,12 @@
 #include "ui/ContextoDeVentana.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 
 class QCheckBox;
+class QComboBox;
+class QTimeEdit;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
@@ -16,6 +19,9 @@ struct ParametrosDeTiempo {
     QString nombre;                  // prefix of the full name, any case
     int claveINI = 0, claveFIN = 0;  // both above 0 and in order, or no key filter
     QDate desde = QDate::currentDate(), hasta = QDate::currentDate();
+    // Times of day of the period's ends (the punch report's own).
+    QTime horaINI = QTime(0, 0, 0, 1), horaFIN = QTime(23, 59, 59, 999);
+    int tipoChecada = -1;            // punch type; -1 "Todos"
     int departamentoUsuario = 0;     // the user's binding; 0: none
     int proyectoUsuario = 0;
     QString orden;                   // the member's default, or select positions
@@ -56,6 +62,8 @@ struct InformeDeTiempo {
     bool conDescontar = false;   // "Descontar Retardos"
     bool conBitacora = false;    // "Bitácora"
     bool conMenuDeRejilla = false;
+    int columnaDeCuenta = -1;    // the column counted in the footer
+    bool conChecadas = false;    // times of day, punch type and the DAT file
 };
 
 // The members, in option order.
@@ -73,6 +81,26 @@ ConsultaDeTiempo ConsultaResumenPuntualidad(const ParametrosDeTiempo& p);
 ConsultaDeTiempo ConsultaResumenTiempoExtra(const ParametrosDeTiempo& p);
 ConsultaDeTiempo ConsultaResumenTiempoLaborado(const ParametrosDeTiempo& p);
 ConsultaDeTiempo ConsultaTickets(const ParametrosDeTiempo& p);
+ConsultaDeTiempo ConsultaChecadas(const ParametrosDeTiempo& p);
+
+// One punch of the DAT file "Uno interno".
+struct ChecadaDat {
+    int clave = 0;
+    int estacion = 0;
+    QDateTime fecha;
+    int origen = 0;
+};
+
+// The punches of a punch report's rows (ClaveEmpleado, Estacion, Fecha, NumOrigen).
+std::vector<ChecadaDat> ChecadasDat(const DatosDeReporte& d);
+
+// Appends one line per punch, "%15d%5d%s%1d" with the time as
+// ddmmyyyyhhnnss, Windows-1252 and CR LF; "" or the error's text.
+QString EscribeDat(const std::vector<ChecadaDat>& filas, const QString& ruta);
+
+// The DAT file a run at `ahora` (the server's clock) writes in `carpeta`:
+// "yymmddhhnnss_Checadas.dat".
+QString ArchivoDat(const QString& carpeta, const QDateTime& ahora);
 
 // The built-in template of a member: the page frame, landscape, one line per row.
 Plantilla PlantillaDeTiempo(const InformeDeTiempo& informe);
@@ -93,6 +121,12 @@ public:
     QListWidget* cblTipoAsistencia() const { return eventos_; }
     QCheckBox* cbDescontarRetardos() const { return descontar_; }
     QCheckBox* cbBitacora() const { return bitacora_; }
+    QTimeEdit* dtHoraINI() const { return horaINI_; }
+    QTimeEdit* dtHoraFIN() const { return horaFIN_; }
+    QComboBox* cbTipoChecada() const { return tipoChecada_; }
+    // "Exportar a DAT (Uno interno)": the rows into the program folder's
+    // "Checadas" folder; the file's name, or "" when nothing was written.
+    QString ExportarDat();
 
     ParametrosDeTiempo parametros() const;
     void Ejecutar() override;
@@ -114,10 +148,15 @@ private:
     QListWidget* eventos_ = nullptr;
     QCheckBox* descontar_ = nullptr;
     QCheckBox* bitacora_ = nullptr;
+    QTimeEdit* horaINI_ = nullptr;
+    QTimeEdit* horaFIN_ = nullptr;
+    QComboBox* tipoChecada_ = nullptr;
 };
 
 // Registers the members with the option table.
 void registraReportesDeTiempo();
 
 inline const QString kSeleccioneUnRango = QStringLiteral("Seleccione un rango");
+inline const QString kSinTiposDeChecada = QStringLiteral("Error: Se han suprido los tipos de checada");
+inline const QString kSeleccioneChecadas = QStringLiteral("Seleccione un conjunto de checadas");
 inline const QString kSeleccioneTipoDeRegistro = QStringLiteral("Seleccione a que tipo de Registro se refiere");

@@ -14,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -401,4 +407,77 @@ TEST_F(ReportesDeTiempo, plantillasSaltoYDerechos)
     auto w = abre(nivel2, 9);
     EXPECT_FALSE(w->mnuDisenarReporte()->isEnabled());
     EXPECT_FALSE(w->mnuReporteOriginal()->isEnabled());
+}
+
+TEST(EscribeDat, lineasExactasYAgregaAlArchivo)
+{
+    QTemporaryDir dir;
+    const QString ruta = ArchivoDat(dir.path(), QDateTime(QDate(2024, 3, 1), QTime(8, 30, 5)));
+    EXPECT_EQ(QFileInfo(ruta).fileName(), QStringLiteral("240301083005_Checadas.dat"));
+    const QDateTime t(QDate(2024, 3, 1), QTime(8, 30, 0));
+    ASSERT_EQ(EscribeDat({{123, 5, t, 1}}, ruta), QString());
+    // A second run in the same second appends; origin 10 takes two digits.
+    ASSERT_EQ(EscribeDat({{7, 12, t.addSecs(61), 10}}, ruta), QString());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("            123    5010320240830001\r\n"
+                                      "              7   120103202408310110\r\n"));
+    EXPECT_NE(EscribeDat({{1, 1, t, 0}}, dir.filePath(QStringLiteral("no/existe/x.dat"))), QString());
+}
+
+TEST_F(ReportesDeTiempo, checadasOrigenesTipoYArchivoDat)
+{
+    ejecuta(cx, {
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (1, 1, '2024-01-08 08:00:00', 1, 0, 5)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (2, 1, '2024-01-08 17:00:00', 3, 1, 5)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (3, 2, '2024-01-09 08:05:00', 1, 10, 6)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (4, 2, '2024-01-09 17:05:00', 3, 2, 6)",
+    });
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 12);
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    ASSERT_GT(w->cbTipoChecada()->count(), 1);
+    EXPECT_EQ(w->cbTipoChecada()->itemText(0), QStringLiteral("Todos"));
+    w->Ejecutar();
+    QStringList origenes;
+    for (int f = 0; f < 4; ++f)
+        origenes << texto(*w, f, QStringLiteral("Origen"));
+    EXPECT_EQ(origenes, (QStringList{"Reloj", "Manual", "ChelvoServer", "Por archivo"}));
+    EXPECT_EQ(w->rejilla()->textoDePie(0), QStringLiteral("4"));
+
+    // Times of day move the period's ends: the 8th's 08:00 punch drops.
+    w->dtHoraINI()->setTime(QTime(12, 0));
+    w->Ejecutar();
+    EXPECT_EQ(texto(*w, 0, QStringLiteral("NumChecada")), QStringLiteral("2"));
+    EXPECT_EQ(w->rejilla()->modelo()->filasDeDatos().size(), 3u);
+    w->dtHoraINI()->setTime(QTime(0, 0, 0, 1));
+    w->cbTipoChecada()->setCurrentIndex(w->cbTipoChecada()->findData(1));
+    w->Ejecutar();
+    ASSERT_EQ(w->rejilla()->modelo()->filasDeDatos().size(), 2u);
+
+    const QString archivo = w->ExportarDat();
+    ASSERT_FALSE(archivo.isEmpty()) << mensajes.ultimo().texto.toStdString();
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Se generó el archivo: ") + archivo);
+    EXPECT_EQ(QFileInfo(archivo).dir().dirName(), QStringLiteral("Checadas"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("              1    5080120240800000\r\n"
+                                      "              2    60901202408050010\r\n"));
+    f.close();
+    QFile::remove(archivo);
+    EXPECT_EQ(w->rejilla()->vista()->currentIndex().row(), 0);
+
+    w->edNombre()->setText(QStringLiteral("Nadie"));
+    w->Ejecutar();
+    EXPECT_TRUE(w->ExportarDat().isEmpty());
+    EXPECT_EQ(mensajes.ultimo().texto, kSeleccioneChecadas);
+
+    ejecuta(cx, {"Delete From TipoChecada"});
+    auto sinTipos = abre(ctx, 12);
+    EXPECT_EQ(mensajes.ultimo().texto, kSinTiposDeChecada);
+    EXPECT_EQ(sinTipos->cbTipoChecada()->count(), 1);
 }
