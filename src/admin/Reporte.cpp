@@ -32,6 +32,8 @@ const QString kAyuda = QString::fromUtf8(
     "según su extensión con el código de la ventana:\n"
     "  .html .txt .xml .xlsx  las exportaciones de la rejilla, con el título del reporte\n"
     "  .pdf                   lo que imprime «Imprimir»\n"
+    "  .dat                   el archivo DAT (Uno interno) del reporte de checadas,\n"
+    "                         agregado al final si ya existe\n"
     "Muestra «Registros: » y el número de renglones.\n"
     "\n"
     "Reportes (OPCION):\n"
@@ -40,7 +42,8 @@ const QString kAyuda = QString::fromUtf8(
     "  22 Días festivos, 31 Departamentos, 32 Puestos, 33 Sucursales,\n"
     "  34 Catálogo de incidencias, 35 Centros de costo, 36 Proyectos,\n"
     "  37 Supervisores,\n"
-    "  9 Puntualidad, 10 Tiempo extra, 11 Tiempo laborado, 13 Incidencias,\n"
+    "  9 Puntualidad, 10 Tiempo extra, 11 Tiempo laborado, 12 Checadas,\n"
+    "  13 Incidencias,\n"
     "  16 Tickets, 44 Resumen de puntualidad, 45 Resumen de tiempo extra,\n"
     "  46 Resumen de tiempo laborado, 47 Resumen de incidencias\n"
     "\n"
@@ -61,6 +64,8 @@ const QString kAyuda = QString::fromUtf8(
     "                   de comer (1 si se omite)\n"
     "  --descontar-retardos S|N  tiempo laborado y su resumen (S si se omite)\n"
     "  --bitacora       incidencias: la bitácora en vez de las aplicadas\n"
+    "  --hora-desde HH:MM --hora-hasta HH:MM  horas del periodo (checadas)\n"
+    "  --tipo-checada N sólo las checadas de ese tipo (checadas; todas si se omite)\n"
     "  --servidor S     servidor Firebird; sin servidor se abre el archivo con\n"
     "                   el motor embebido\n"
     "  --usuario U      usuario (SYSDBA si se omite); sus derechos y su\n"
@@ -90,7 +95,8 @@ std::optional<QList<int>> lista(const QString& texto, int maximo)
 // The options only the time reports take, and only those that take each.
 QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, const QHash<QString, QString>& op, bool bitacora)
 {
-    for (const char* n : {"desde", "hasta", "rangos", "eventos", "descontar-retardos"}) {
+    for (const char* n : {"desde", "hasta", "rangos", "eventos", "descontar-retardos", "hora-desde", "hora-hasta",
+                          "tipo-checada"}) {
         const QString nombre = QString::fromLatin1(n);
         if (!op.contains(nombre))
             continue;
@@ -100,6 +106,15 @@ QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, const QHash<QStri
             return QStringLiteral("--%1 es sólo para el reporte de puntualidad").arg(nombre);
         if (nombre == u"descontar-retardos" && !informe->conDescontar)
             return QStringLiteral("--descontar-retardos es sólo para el tiempo laborado y su resumen");
+        if (nombre.startsWith(u"hora") || nombre == u"tipo-checada") {
+            if (!informe->conChecadas)
+                return QStringLiteral("--%1 es sólo para el reporte de checadas").arg(nombre);
+            if (nombre.startsWith(u"hora") && !QTime::fromString(op.value(nombre), QStringLiteral("HH:mm")).isValid())
+                return QStringLiteral("Hora inválida en --%1: «%2»; use HH:MM").arg(nombre, op.value(nombre));
+            bool ok = false;
+            if (nombre == u"tipo-checada" && (op.value(nombre).toInt(&ok) < 0 || !ok))
+                return QStringLiteral("--tipo-checada lleva el número de un tipo de checada");
+        }
     }
     if (bitacora && (!informe || !informe->conBitacora))
         return QStringLiteral("--bitacora es sólo para el reporte de incidencias");
@@ -144,6 +159,20 @@ void llenaParametrosDeTiempo(TfrmReporteDeTiempo& w, const QString& texto, int d
         w.cbDescontarRetardos()->setChecked(op.value(QStringLiteral("descontar-retardos")).toUpper() == u"S");
     if (w.cbBitacora())
         w.cbBitacora()->setChecked(bitacora);
+    if (op.contains(QStringLiteral("hora-desde")))
+        w.dtHoraINI()->setTime(QTime::fromString(op.value(QStringLiteral("hora-desde")), QStringLiteral("HH:mm")));
+    if (op.contains(QStringLiteral("hora-hasta")))
+        w.dtHoraFIN()->setTime(QTime::fromString(op.value(QStringLiteral("hora-hasta")), QStringLiteral("HH:mm")));
+}
+
+// The punch type's item of the combo; false when the table has no such type.
+bool eligeTipoDeChecada(TfrmReporteDeTiempo& w, int tipo)
+{
+    const int i = w.cbTipoChecada()->findData(tipo);
+    if (i < 0)
+        return false;
+    w.cbTipoChecada()->setCurrentIndex(i);
+    return true;
 }
 
 } // namespace
@@ -151,7 +180,8 @@ void llenaParametrosDeTiempo(TfrmReporteDeTiempo& w, const QString& texto, int d
 int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QStringList conValor = {"texto", "estatus", "sexo", "de", "a", "servidor", "usuario", "clave",
-                                  "desde", "hasta", "rangos", "eventos", "descontar-retardos"};
+                                  "desde", "hasta", "rangos", "eventos", "descontar-retardos",
+                                  "hora-desde", "hora-hasta", "tipo-checada"};
     QStringList pos;
     QHash<QString, QString> op;
     bool porProyecto = false;
@@ -190,8 +220,10 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
             problema = QStringLiteral("La opción %1 no es un reporte de empleados, de catálogos o de tiempo").arg(pos[1]);
     }
     const QString extension = problema.isEmpty() ? QFileInfo(pos[2]).suffix().toLower() : QString();
-    if (problema.isEmpty() && !QStringList{"html", "txt", "xml", "xlsx", "pdf"}.contains(extension))
-        problema = QStringLiteral("Extensión no reconocida: «%1»; use .html, .txt, .xml, .xlsx o .pdf").arg(pos[2]);
+    if (problema.isEmpty() && !QStringList{"html", "txt", "xml", "xlsx", "pdf"}.contains(extension) &&
+        !(extension == u"dat" && InformeDeTiempoDeOpcion(opcion) && InformeDeTiempoDeOpcion(opcion)->conChecadas))
+        problema = QStringLiteral("Extensión no reconocida: «%1»; use .html, .txt, .xml, .xlsx o .pdf (.dat en el "
+                                  "reporte de checadas)").arg(pos[2]);
     const InformeDeTiempo* deTiempo = problema.isEmpty() ? InformeDeTiempoDeOpcion(opcion) : nullptr;
     if (problema.isEmpty())
         problema = validaOpcionesDeTiempo(deTiempo, op, bitacora);
@@ -262,6 +294,11 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
         listado->edDescripcion()->setText(texto);
     } else if (auto* tiempo = dynamic_cast<TfrmReporteDeTiempo*>(informe)) {
         llenaParametrosDeTiempo(*tiempo, texto, de, a, op, bitacora);
+        if (op.contains(QStringLiteral("tipo-checada")) &&
+            !eligeTipoDeChecada(*tiempo, op.value(QStringLiteral("tipo-checada")).toInt())) {
+            err << "No existe el tipo de checada " << op.value(QStringLiteral("tipo-checada")) << "\n";
+            return 1;
+        }
     }
     // "Ejecutar Consulta", as a person presses it.
     informe->bbBuscar()->click();
@@ -275,7 +312,15 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString archivo = pos[2];
     TRejillaDeDatos& rejilla = *informe->rejilla();
     QString error;
-    if (extension == u"pdf") {
+    if (extension == u"dat") {
+        // The punches appended to ARCHIVO, as "Exportar a DAT (Uno interno)" writes them.
+        const std::vector<ChecadaDat> filas = ChecadasDat(informe->datosActuales());
+        if (filas.empty()) {
+            err << kSeleccioneChecadas << "\n";
+            return 1;
+        }
+        error = EscribeDat(filas, archivo);
+    } else if (extension == u"pdf") {
         if (empleados && porProyecto)
             empleados->ImprimirPorProyecto();
         else

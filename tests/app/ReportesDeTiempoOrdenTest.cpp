@@ -1,6 +1,7 @@
 // chelvo-admin reporte with the time and incident reports.
 
 #include "admin/Orden.h"
+#include "db/Consulta.h"
 #include "support/AsistenciaDePrueba.h"
 #include "support/BaseDePrueba.h"
 
@@ -63,4 +64,35 @@ TEST_F(ReportesDeTiempoOrden, rangosEventosYCondicionFallida)
     r = reporte(QStringLiteral("11"), dir.filePath(QStringLiteral("t.pdf")), {"--descontar-retardos", "N"});
     ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
     EXPECT_EQ(r.salida, QStringLiteral("Registros: 3\n"));
+}
+
+TEST_F(ReportesDeTiempoOrden, checadasAlArchivoDat)
+{
+    {
+        Transaccion tr(cx);
+        for (const char* s : {"Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+                              "Values (1, 1, '2024-01-08 08:00:00', 1, 0, 5)",
+                              "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+                              "Values (2, 1, '2024-01-08 17:00:00', 3, 1, 5)"})
+            Consulta(tr, QString::fromLatin1(s)).ejecuta();
+        tr.commit();
+    }
+    const QString dat = dir.filePath(QStringLiteral("checadas.dat"));
+    for (int vez = 0; vez < 2; ++vez) {
+        const ResultadoDeOrden r = reporte(QStringLiteral("12"), dat, {"--tipo-checada", "3", "--hora-hasta", "18:00"});
+        ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    }
+    QFile f(dat);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("              1    5080120241700001\r\n"
+                                      "              1    5080120241700001\r\n"));
+    // No rows: the window's message, exit 1, no file.
+    const QString nada = dir.filePath(QStringLiteral("nada.dat"));
+    const ResultadoDeOrden r = reporte(QStringLiteral("12"), nada, {"--tipo-checada", "4"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("Seleccione un conjunto de checadas")));
+    EXPECT_FALSE(QFile::exists(nada));
+    // .dat only for the punch report.
+    EXPECT_EQ(reporte(QStringLiteral("9"), nada, {}).codigo, 2);
+    EXPECT_EQ(reporte(QStringLiteral("12"), nada, {"--hora-desde", "25:00"}).codigo, 2);
 }
