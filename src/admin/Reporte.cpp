@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -43,7 +45,7 @@ const QString kAyuda = QString::fromUtf8(
     "  34 Catálogo de incidencias, 35 Centros de costo, 36 Proyectos,\n"
     "  37 Supervisores,\n"
     "  9 Puntualidad, 10 Tiempo extra, 11 Tiempo laborado, 12 Checadas,\n"
-    "  13 Incidencias,\n"
+    "  13 Incidencias, 15 Días incompletos,\n"
     "  16 Tickets, 44 Resumen de puntualidad, 45 Resumen de tiempo extra,\n"
     "  46 Resumen de tiempo laborado, 47 Resumen de incidencias\n"
     "\n"
@@ -65,6 +67,9 @@ const QString kAyuda = QString::fromUtf8(
     "  --descontar-retardos S|N  tiempo laborado y su resumen (S si se omite)\n"
     "  --bitacora       incidencias: la bitácora en vez de las aplicadas\n"
     "  --hora-desde HH:MM --hora-hasta HH:MM  horas del periodo (checadas)\n"
+    "  --empleado N     sólo ese empleado (días incompletos)\n"
+    "  --incompletos N  1 Falta la Entrada, 2 Falta la Salida (si se omite),\n"
+    "                   3 Falta el Inicio de Comida, 4 Falta el Final de Comida\n"
     "  --tipo-checada N sólo las checadas de ese tipo (checadas; todas si se omite)\n"
     "  --servidor S     servidor Firebird; sin servidor se abre el archivo con\n"
     "                   el motor embebido\n"
@@ -93,12 +98,27 @@ std::optional<QList<int>> lista(const QString& texto, int maximo)
 }
 
 // The options only the time reports take, and only those that take each.
-QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, const QHash<QString, QString>& op, bool bitacora)
+QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, bool diasIncompletos, const QHash<QString, QString>& op,
+                               bool bitacora)
 {
+    for (const char* n : {"empleado", "incompletos"}) {
+        const QString nombre = QString::fromLatin1(n);
+        if (!op.contains(nombre))
+            continue;
+        if (!diasIncompletos)
+            return QStringLiteral("--%1 es sólo para el reporte de días incompletos").arg(nombre);
+        bool ok = false;
+        const int v = op.value(nombre).toInt(&ok);
+        if (!ok || v < 0 || (nombre == u"incompletos" && (v < 1 || v > 4)))
+            return nombre == u"empleado" ? QStringLiteral("Clave de empleado inválida en --empleado")
+                                          : QStringLiteral("--incompletos lleva un número del 1 al 4");
+    }
     for (const char* n : {"desde", "hasta", "rangos", "eventos", "descontar-retardos", "hora-desde", "hora-hasta",
                           "tipo-checada"}) {
         const QString nombre = QString::fromLatin1(n);
         if (!op.contains(nombre))
+            continue;
+        if (diasIncompletos && (nombre == u"desde" || nombre == u"hasta"))
             continue;
         if (!informe)
             return QStringLiteral("--%1 es sólo para los reportes de tiempo").arg(nombre);
@@ -181,7 +201,7 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QStringList conValor = {"texto", "estatus", "sexo", "de", "a", "servidor", "usuario", "clave",
                                   "desde", "hasta", "rangos", "eventos", "descontar-retardos",
-                                  "hora-desde", "hora-hasta", "tipo-checada"};
+                                  "hora-desde", "hora-hasta", "tipo-checada", "empleado", "incompletos"};
     QStringList pos;
     QHash<QString, QString> op;
     bool porProyecto = false;
@@ -216,7 +236,8 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
     if (problema.isEmpty()) {
         bool ok = false;
         opcion = pos[1].toInt(&ok);
-        if (!ok || (!esReporteDeEmpleados(opcion) && !ListadoDeOpcion(opcion) && !InformeDeTiempoDeOpcion(opcion)))
+        if (!ok || (!esReporteDeEmpleados(opcion) && !ListadoDeOpcion(opcion) && !InformeDeTiempoDeOpcion(opcion) &&
+                    opcion != 15))
             problema = QStringLiteral("La opción %1 no es un reporte de empleados, de catálogos o de tiempo").arg(pos[1]);
     }
     const QString extension = problema.isEmpty() ? QFileInfo(pos[2]).suffix().toLower() : QString();
@@ -226,7 +247,7 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
                                   "reporte de checadas)").arg(pos[2]);
     const InformeDeTiempo* deTiempo = problema.isEmpty() ? InformeDeTiempoDeOpcion(opcion) : nullptr;
     if (problema.isEmpty())
-        problema = validaOpcionesDeTiempo(deTiempo, op, bitacora);
+        problema = validaOpcionesDeTiempo(deTiempo, opcion == 15, op, bitacora);
     if (problema.isEmpty() && !esReporteDeEmpleados(opcion)) {
         // The time reports take key ranges too.
         const QStringList soloEmpleados = deTiempo ? QStringList{"estatus", "sexo"} : QStringList{"estatus", "sexo", "de", "a"};
@@ -299,6 +320,13 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "No existe el tipo de checada " << op.value(QStringLiteral("tipo-checada")) << "\n";
             return 1;
         }
+    } else if (auto* incompletos = dynamic_cast<TfrmReporteDiasIncompletos*>(informe)) {
+        incompletos->edClaveEmpleado()->setText(op.value(QStringLiteral("empleado"), QStringLiteral("0")));
+        for (const char* n : {"desde", "hasta"})
+            if (op.contains(QString::fromLatin1(n)))
+                (n == std::string_view("desde") ? incompletos->dtFechaINI() : incompletos->dtFechaFIN())
+                    ->setDate(QDate::fromString(op.value(QString::fromLatin1(n)), QStringLiteral("yyyy-MM-dd")));
+        incompletos->rbTipo(op.value(QStringLiteral("incompletos"), QStringLiteral("2")).toInt())->setChecked(true);
     }
     // "Ejecutar Consulta", as a person presses it.
     informe->bbBuscar()->click();

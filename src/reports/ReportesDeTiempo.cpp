@@ -8,6 +8,8 @@
 #include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
+#include "db/ModeloConsulta.h"
+#include "reports/ImpresionDeTabla.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +24,16 @@
 #include <QToolButton>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -876,8 +883,184 @@ void TfrmReporteDeTiempo::muestraClave(const QString& clave)
     Ejecutar();
 }
 
+ConsultaArmada ConsultaDiasIncompletos(const ParametrosDeDiasIncompletos& p)
+{
+    // The missing punch and its pair's, per kind.
+    static const char* const kCondicion[] = {
+        "A.StatusEntrada = 'N' and A.StatusSalida = 'S'",
+        "A.StatusEntrada = 'S' and A.StatusSalida = 'N'",
+        "A.StatusEntradaComida = 'N' and A.StatusSalidaComida = 'S'",
+        "A.StatusEntradaComida = 'S' and A.StatusSalidaComida = 'N'",
+    };
+    ConsultaArmada c;
+    c.sql = QStringLiteral("Select A.ClaveEmpleado, ") + kNombre +
+            QStringLiteral(", A.Entrada, A.StatusEntrada, A.StatusSalida, A.StatusEntradaComida, A.StatusSalidaComida, "
+                           "A.ClaveIncidencia, CI.DescripcionIncidencia, A.ClaveIncidencia_2 As \"Segunda Incidencia\", "
+                           "CI2.DescripcionIncidencia As \"Descripción Incidencia (2)\", A.NumAsistencia"
+                           " From Asistencia A Join Empleados E On E.ClaveEmpleado = A.ClaveEmpleado"
+                           " Left Join CatalogoIncidencias CI On CI.ClaveIncidencia = A.ClaveIncidencia"
+                           " Left Join CatalogoIncidencias CI2 On CI2.ClaveIncidencia = A.ClaveIncidencia_2"
+                           " Where A.TipoDia = 1 and E.Status = 0 and A.Entrada Between :FechaINI and :FechaFIN and ") +
+            QString::fromLatin1(kCondicion[std::clamp(p.tipo, 1, 4) - 1]);
+    c.parametros = {{QStringLiteral("FechaINI"), instante(p.desde, QTime(0, 0, 0, 1))},
+                    {QStringLiteral("FechaFIN"), instante(p.hasta, QTime(23, 59, 59, 999))}};
+    if (p.empleado > 0) {
+        c.sql += QStringLiteral(" and A.ClaveEmpleado = :ClaveEmpleado");
+        c.parametros.emplace_back(QStringLiteral("ClaveEmpleado"), p.empleado);
+    }
+    if (p.departamentoUsuario > 0) {
+        c.sql += QStringLiteral(" and E.ClaveDepartamento = :ClaveDepartamento");
+        c.parametros.emplace_back(QStringLiteral("ClaveDepartamento"), p.departamentoUsuario);
+    }
+    if (p.proyectoUsuario > 0) {
+        c.sql += QStringLiteral(" and E.ClaveProyecto = :ClaveProyecto");
+        c.parametros.emplace_back(QStringLiteral("ClaveProyecto"), p.proyectoUsuario);
+    }
+    ordena(c, p.orden, QStringLiteral("1,3"));
+    return c;
+}
+
+ConsultaArmada ConsultaChecadasDelDia(int empleado, const QDate& dia)
+{
+    return {QStringLiteral("Select NumChecada, Fecha, Case TipoChecada When 0 Then 'Indefinida' When 1 Then 'Entrada' "
+                           "When 2 Then 'EntradaComida' When 3 Then 'Salida' When 4 Then 'SalidaComida' End As TipoChecada, "
+                           "Case Origen When 0 Then 'Reloj' When 1 Then 'Manual' Else 'Por archivo' End As Origen "
+                           "From Checadas Where ClaveEmpleado = :ClaveEmpleado and Fecha Between :Desde and :Hasta "
+                           "Order By Fecha"),
+            {{QStringLiteral("ClaveEmpleado"), empleado},
+             {QStringLiteral("Desde"), instante(dia, QTime(0, 0))},
+             {QStringLiteral("Hasta"), instante(dia, QTime(23, 59, 59, 999))}}};
+}
+
+TfrmReporteDiasIncompletos::TfrmReporteDiasIncompletos(ContextoDeVentana& ctx, QWidget* padre)
+    : TVentanaDeReporte(ctx.conexion(), ctx.sesion().NivelUsuario, 0, kTituloDiasIncompletos,
+                        UsuarioDeReporte(ctx.sesion()), padre),
+      ctx_(ctx)
+{
+    setObjectName(QStringLiteral("tsReporteDiasIncompletos"));
+    usaDiccionario(&ctx.diccionario());
+    usaContexto(ctx, kTituloDiasIncompletos);
+    fijaOrden(QStringLiteral("1,3"));
+    // Printed from the grid itself: no stored templates to design.
+    mnuDisenarReporte()->setVisible(false);
+    mnuReporteOriginal()->setVisible(false);
+    auto* form = new QGridLayout;
+    empleado_ = new QLineEdit(QStringLiteral("0"), this);
+    empleado_->setObjectName(QStringLiteral("edClaveEmpleado"));
+    empleado_->setValidator(new QIntValidator(0, 2147483647, empleado_));
+    empleado_->setMaximumWidth(70);
+    fechaINI_ = new QDateEdit(QDate::currentDate(), this);
+    fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
+    fechaFIN_ = new QDateEdit(QDate::currentDate(), this);
+    fechaFIN_->setObjectName(QStringLiteral("dtFechaFIN"));
+    for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setMinimumWidth(d->sizeHint().width() + 12);
+    }
+    form->addWidget(new QLabel(QStringLiteral("Empleado"), this), 0, 0);
+    form->addWidget(empleado_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 2);
+    form->addWidget(fechaINI_, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
+    form->addWidget(fechaFIN_, 1, 3);
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo"), this);
+    auto* capaTipo = new QGridLayout(tipo);
+    const char* const nombres[] = {"Falta la Entrada", "Falta la Salida", "Falta el Inicio de Comida",
+                                   "Falta el Final de Comida"};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(nombres[i]), tipo);
+        r->setObjectName(QStringLiteral("rbTipo%1").arg(i + 1));
+        capaTipo->addWidget(r, i / 2, i % 2);
+        tipos_.push_back(r);
+    }
+    tipos_[1]->setChecked(true);
+    form->addWidget(tipo, 0, 4, 2, 1);
+    panelDeParametros()->insertLayout(0, form);
+    connect(empleado_, &QLineEdit::returnPressed, this, &TfrmReporteDiasIncompletos::Ejecutar);
+
+    // The second grid under the first, following its current row.
+    checadas_ = new TRejillaDeDatos(this);
+    checadas_->setObjectName(QStringLiteral("dbgChecadas"));
+    auto* capa = qobject_cast<QVBoxLayout*>(layout());
+    auto* division = new QSplitter(Qt::Vertical, this);
+    capa->replaceWidget(rejilla(), division);
+    division->addWidget(rejilla());
+    division->addWidget(checadas_);
+    division->setStretchFactor(0, 3);
+    division->setStretchFactor(1, 1);
+    construyeMenuDeRejilla(DirectorioPrograma() + QStringLiteral("ReporteDiasIncompletos.ini"));
+}
+
+TfrmReporteDiasIncompletos::~TfrmReporteDiasIncompletos()
+{
+    checadas_->setConsulta(nullptr);
+}
+
+ParametrosDeDiasIncompletos TfrmReporteDiasIncompletos::parametros() const
+{
+    ParametrosDeDiasIncompletos p;
+    p.empleado = entero(empleado_);
+    p.desde = fechaINI_->date();
+    p.hasta = fechaFIN_->date();
+    for (size_t i = 0; i < tipos_.size(); ++i)
+        if (tipos_[i]->isChecked())
+            p.tipo = static_cast<int>(i) + 1;
+    p.departamentoUsuario = ctx_.sesion().DepartamentoUsuario;
+    p.proyectoUsuario = ctx_.sesion().ProyectoUsuario;
+    p.orden = ordenActual();
+    return p;
+}
+
+void TfrmReporteDiasIncompletos::Ejecutar()
+{
+    const ConsultaArmada c = ConsultaDiasIncompletos(parametros());
+    abreConsulta(c.sql, c.parametros);
+    aplicaDisenoYCuenta(11);
+    if (QItemSelectionModel* s = rejilla()->vista()->selectionModel())
+        connect(s, &QItemSelectionModel::currentChanged, this, &TfrmReporteDiasIncompletos::muestraChecadas,
+                Qt::UniqueConnection);
+    ModeloDeRejilla* m = rejilla()->modelo();
+    if (m->rowCount() > 0)
+        rejilla()->vista()->setCurrentIndex(m->index(0, 0));
+    muestraChecadas();
+}
+
+void TfrmReporteDiasIncompletos::muestraChecadas()
+{
+    const int f = filaEnfocada();
+    int empleado = -1;
+    QDate dia;
+    if (f >= 0) {
+        ModeloDeRejilla* m = rejilla()->modelo();
+        empleado = m->valor(f, 0).toInt();
+        dia = m->valor(f, 2).toDateTime().date();
+    }
+    const ConsultaArmada c = ConsultaChecadasDelDia(empleado, dia.isValid() ? dia : QDate(1900, 1, 1));
+    try {
+        auto nuevo = std::make_unique<ModeloConsulta>(cx_, c.sql, c.parametros);
+        checadas_->setConsulta(nuevo.get());
+        modeloChecadas_ = std::move(nuevo);
+    } catch (const ErrorBD& e) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, this);
+    }
+}
+
+Plantilla TfrmReporteDiasIncompletos::plantillaIncorporada() const
+{
+    return PlantillaDeTabla(*rejilla(), kTituloDiasIncompletos);
+}
+
+void TfrmReporteDiasIncompletos::Imprimir()
+{
+    if (!rejilla()->isVisible())
+        rejilla()->ajustaAnchos();
+    guardaUltimo(ImprimeTabla(*rejilla(), kTituloDiasIncompletos, usuarioDeReporte(), this));
+}
+
 void registraReportesDeTiempo()
 {
+    registraVentana(15, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteDiasIncompletos(ctx); });
     for (const InformeDeTiempo& i : InformesDeTiempo()) {
         const int opcion = i.opcion;
         registraVentana(opcion, [opcion](ContextoDeVentana& ctx) -> QWidget* {

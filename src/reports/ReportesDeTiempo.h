@@ -153,6 +153,60 @@ private:
     QComboBox* tipoChecada_ = nullptr;
 };
 
+// What the incomplete-days report filters on.
+struct ParametrosDeDiasIncompletos {
+    int empleado = 0;  // above 0: only that employee
+    QDate desde = QDate::currentDate(), hasta = QDate::currentDate();
+    int tipo = 2;      // 1 "Falta la Entrada", 2 "Falta la Salida", 3 "Falta el Inicio de Comida", 4 "Falta el Final de Comida"
+    int departamentoUsuario = 0;
+    int proyectoUsuario = 0;
+    QString orden = QStringLiteral("1,3");
+};
+
+ConsultaArmada ConsultaDiasIncompletos(const ParametrosDeDiasIncompletos& p);
+// The punches of one employee on one day, in time order.
+ConsultaArmada ConsultaChecadasDelDia(int empleado, const QDate& dia);
+
+class ModeloConsulta;
+class QRadioButton;
+
+// "Días Incompletos": work days missing one punch of a pair, and the day's
+// punches of the current row in a second grid.
+class TfrmReporteDiasIncompletos : public TVentanaDeReporte {
+    Q_OBJECT
+public:
+    explicit TfrmReporteDiasIncompletos(ContextoDeVentana& ctx, QWidget* padre = nullptr);
+    ~TfrmReporteDiasIncompletos() override;
+
+    QLineEdit* edClaveEmpleado() const { return empleado_; }
+    QDateEdit* dtFechaINI() const { return fechaINI_; }
+    QDateEdit* dtFechaFIN() const { return fechaFIN_; }
+    // "Tipo", 1 to 4.
+    QRadioButton* rbTipo(int tipo) const { return tipos_.at(static_cast<size_t>(tipo - 1)); }
+    TRejillaDeDatos* rejillaDeChecadas() const { return checadas_; }
+
+    ParametrosDeDiasIncompletos parametros() const;
+    void Ejecutar() override;
+    // The table print of the grid, titled as the report.
+    void Imprimir() override;
+
+protected:
+    Plantilla plantillaIncorporada() const override;
+
+private:
+    void muestraChecadas();
+
+    ContextoDeVentana& ctx_;
+    QLineEdit* empleado_;
+    QDateEdit* fechaINI_;
+    QDateEdit* fechaFIN_;
+    std::vector<QRadioButton*> tipos_;
+    TRejillaDeDatos* checadas_;
+    std::unique_ptr<ModeloConsulta> modeloChecadas_;
+};
+
+inline const QString kTituloDiasIncompletos = QStringLiteral("Reporte de Días Incompletos");
+
 // Registers the members with the option table.
 void registraReportesDeTiempo();
 

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QAction>
 #include <QRegularExpression>
 #include <QTableView>
@@ -480,4 +481,61 @@ TEST_F(ReportesDeTiempo, checadasOrigenesTipoYArchivoDat)
     auto sinTipos = abre(ctx, 12);
     EXPECT_EQ(mensajes.ultimo().texto, kSinTiposDeChecada);
     EXPECT_EQ(sinTipos->cbTipoChecada()->count(), 1);
+}
+
+TEST_F(ReportesDeTiempo, diasIncompletosConSusChecadas)
+{
+    // Day 4 (employee 2, 8 Jan) has no exit; day 5 (employee 2, 9 Jan) lacks both meal punches.
+    ejecuta(cx, {
+        "Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, DescripcionCorta) "
+        "Values (5, 'Olvido de gafete', 'OLV')",
+        "Update Asistencia Set ClaveIncidencia = 4, ClaveIncidencia_2 = 5 Where NumAsistencia = 4",
+        "Update Asistencia Set StatusSalida = 'N', ClaveIncidencia = 5, ClaveIncidencia_2 = 4 Where NumAsistencia = 2",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (1, 2, '2024-01-08 09:10:00', 1, 0, 5)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (2, 2, '2024-01-08 13:00:00', 2, 1, 5)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (3, 1, '2024-01-09 08:05:00', 1, 2, 5)",
+        "Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+        "Values (4, 2, '2024-01-09 08:00:00', 1, 0, 5)",
+    });
+    ContextoDePrueba ctx(ruta);
+    TfrmReporteDiasIncompletos w(ctx);
+    w.dtFechaINI()->setDate(QDate(2024, 1, 8));
+    w.dtFechaFIN()->setDate(QDate(2024, 1, 31));
+    ASSERT_TRUE(w.rbTipo(2)->isChecked());
+    w.Ejecutar();
+    ModeloDeRejilla* m = w.rejilla()->modelo();
+    ASSERT_EQ(m->filasDeDatos().size(), 2u);
+    auto celda = [&](int fila, const char* campo) {
+        for (int i = 0; i < m->columnCount(); ++i)
+            if (m->columna(i).campo.compare(QString::fromUtf8(campo), Qt::CaseInsensitive) == 0)
+                return m->texto(m->filasDeDatos()[static_cast<size_t>(fila)], i);
+        return QStringLiteral("<sin %1>").arg(QString::fromUtf8(campo));
+    };
+    // Each incident with its own description; rows by key, then day.
+    EXPECT_EQ(celda(0, "DescripcionIncidencia"), QStringLiteral("Olvido de gafete"));
+    EXPECT_EQ(celda(0, "Descripción Incidencia (2)"), QStringLiteral("Permiso"));
+    EXPECT_EQ(celda(1, "DescripcionIncidencia"), QStringLiteral("Permiso"));
+    EXPECT_EQ(celda(1, "Descripción Incidencia (2)"), QStringLiteral("Olvido de gafete"));
+    EXPECT_EQ(w.rejilla()->textoDePie(11), QStringLiteral("2"));
+
+    // The second grid follows the current row.
+    ModeloDeRejilla* ch = w.rejillaDeChecadas()->modelo();
+    ASSERT_EQ(ch->filasDeDatos().size(), 1u);
+    EXPECT_EQ(ch->texto(ch->filasDeDatos()[0], 2), QStringLiteral("Entrada"));
+    EXPECT_EQ(ch->texto(ch->filasDeDatos()[0], 3), QStringLiteral("Por archivo"));
+    w.rejilla()->vista()->setCurrentIndex(m->index(1, 0));
+    ASSERT_EQ(ch->filasDeDatos().size(), 2u);
+    EXPECT_EQ(ch->texto(ch->filasDeDatos()[1], 2), QStringLiteral("EntradaComida"));
+    EXPECT_EQ(ch->texto(ch->filasDeDatos()[1], 3), QStringLiteral("Manual"));
+
+    w.rbTipo(3)->setChecked(true);
+    w.Ejecutar();
+    EXPECT_EQ(m->filasDeDatos().size(), 0u);
+    EXPECT_EQ(w.rejillaDeChecadas()->modelo()->filasDeDatos().size(), 0u);
+
+    w.Imprimir();
+    EXPECT_TRUE(w.ultimoReporte().textos(0).contains(kTituloDiasIncompletos));
 }
