@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <optional>
 #include <string_view>
 
@@ -326,7 +325,7 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
             if (op.contains(QString::fromLatin1(n)))
                 (n == std::string_view("desde") ? incompletos->dtFechaINI() : incompletos->dtFechaFIN())
                     ->setDate(QDate::fromString(op.value(QString::fromLatin1(n)), QStringLiteral("yyyy-MM-dd")));
-        incompletos->rbTipo(op.value(QStringLiteral("incompletos"), QStringLiteral("2")).toInt())->setChecked(true);
+        incompletos->cbTipo()->setCurrentIndex(op.value(QStringLiteral("incompletos"), QStringLiteral("2")).toInt() - 1);
     }
     // "Ejecutar Consulta", as a person presses it.
     informe->bbBuscar()->click();

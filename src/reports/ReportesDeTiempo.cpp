@@ -24,14 +24,12 @@
 #include <QToolButton>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -964,24 +962,20 @@ TfrmReporteDiasIncompletos::TfrmReporteDiasIncompletos(ContextoDeVentana& ctx, Q
     form->addWidget(fechaINI_, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
     form->addWidget(fechaFIN_, 1, 3);
-    auto* tipo = new QGroupBox(QStringLiteral("Tipo"), this);
-    auto* capaTipo = new QGridLayout(tipo);
-    const char* const nombres[] = {"Falta la Entrada", "Falta la Salida", "Falta el Inicio de Comida",
-                                   "Falta el Final de Comida"};
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(nombres[i]), tipo);
-        r->setObjectName(QStringLiteral("rbTipo%1").arg(i + 1));
-        capaTipo->addWidget(r, i / 2, i % 2);
-        tipos_.push_back(r);
-    }
-    tipos_[1]->setChecked(true);
-    form->addWidget(tipo, 0, 4, 2, 1);
+    tipo_ = new QComboBox(this);
+    tipo_->setObjectName(QStringLiteral("cbTipo"));
+    tipo_->addItems({QStringLiteral("Falta la Entrada"), QStringLiteral("Falta la Salida"),
+                     QStringLiteral("Falta el Inicio de Comida"), QStringLiteral("Falta el Final de Comida")});
+    tipo_->setCurrentIndex(1);
+    form->addWidget(new QLabel(QStringLiteral("Tipo"), this), 2, 0);
+    form->addWidget(tipo_, 2, 1, 1, 3);
     panelDeParametros()->insertLayout(0, form);
     connect(empleado_, &QLineEdit::returnPressed, this, &TfrmReporteDiasIncompletos::Ejecutar);
 
     // The second grid under the first, following its current row.
     checadas_ = new TRejillaDeDatos(this);
     checadas_->setObjectName(QStringLiteral("dbgChecadas"));
+    checadas_->muestraHerramientasDeFiltro(false);
     auto* capa = qobject_cast<QVBoxLayout*>(layout());
     auto* division = new QSplitter(Qt::Vertical, this);
     capa->replaceWidget(rejilla(), division);
@@ -1003,9 +997,7 @@ ParametrosDeDiasIncompletos TfrmReporteDiasIncompletos::parametros() const
     p.empleado = entero(empleado_);
     p.desde = fechaINI_->date();
     p.hasta = fechaFIN_->date();
-    for (size_t i = 0; i < tipos_.size(); ++i)
-        if (tipos_[i]->isChecked())
-            p.tipo = static_cast<int>(i) + 1;
+    p.tipo = tipo_->currentIndex() + 1;
     p.departamentoUsuario = ctx_.sesion().DepartamentoUsuario;
     p.proyectoUsuario = ctx_.sesion().ProyectoUsuario;
     p.orden = ordenActual();

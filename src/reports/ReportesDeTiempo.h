@@ -168,7 +168,6 @@ ConsultaArmada ConsultaDiasIncompletos(const ParametrosDeDiasIncompletos& p);
 ConsultaArmada ConsultaChecadasDelDia(int empleado, const QDate& dia);
 
 class ModeloConsulta;
-class QRadioButton;
 
 // "Días Incompletos": work days missing one punch of a pair, and the day's
 // punches of the current row in a second grid.
@@ -181,8 +180,8 @@ public:
     QLineEdit* edClaveEmpleado() const { return empleado_; }
     QDateEdit* dtFechaINI() const { return fechaINI_; }
     QDateEdit* dtFechaFIN() const { return fechaFIN_; }
-    // "Tipo", 1 to 4.
-    QRadioButton* rbTipo(int tipo) const { return tipos_.at(static_cast<size_t>(tipo - 1)); }
+    // "Tipo": item 0 "Falta la Entrada" … 3 "Falta el Final de Comida".
+    QComboBox* cbTipo() const { return tipo_; }
     TRejillaDeDatos* rejillaDeChecadas() const { return checadas_; }
 
     ParametrosDeDiasIncompletos parametros() const;
@@ -200,7 +199,7 @@ private:
     QLineEdit* empleado_;
     QDateEdit* fechaINI_;
     QDateEdit* fechaFIN_;
-    std::vector<QRadioButton*> tipos_;
+    QComboBox* tipo_;
     TRejillaDeDatos* checadas_;
     std::unique_ptr<ModeloConsulta> modeloChecadas_;
 };

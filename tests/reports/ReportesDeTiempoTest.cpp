@@ -23,7 +23,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QAction>
 #include <QRegularExpression>
 #include <QTableView>
@@ -504,7 +503,7 @@ TEST_F(ReportesDeTiempo, diasIncompletosConSusChecadas)
     TfrmReporteDiasIncompletos w(ctx);
     w.dtFechaINI()->setDate(QDate(2024, 1, 8));
     w.dtFechaFIN()->setDate(QDate(2024, 1, 31));
-    ASSERT_TRUE(w.rbTipo(2)->isChecked());
+    ASSERT_EQ(w.cbTipo()->currentText(), QStringLiteral("Falta la Salida"));
     w.Ejecutar();
     ModeloDeRejilla* m = w.rejilla()->modelo();
     ASSERT_EQ(m->filasDeDatos().size(), 2u);
@@ -531,7 +530,7 @@ TEST_F(ReportesDeTiempo, diasIncompletosConSusChecadas)
     EXPECT_EQ(ch->texto(ch->filasDeDatos()[1], 2), QStringLiteral("EntradaComida"));
     EXPECT_EQ(ch->texto(ch->filasDeDatos()[1], 3), QStringLiteral("Manual"));
 
-    w.rbTipo(3)->setChecked(true);
+    w.cbTipo()->setCurrentIndex(2);
     w.Ejecutar();
     EXPECT_EQ(m->filasDeDatos().size(), 0u);
     EXPECT_EQ(w.rejillaDeChecadas()->modelo()->filasDeDatos().size(), 0u);
