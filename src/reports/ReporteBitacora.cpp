@@ -1,10 +1,12 @@
 #include "reports/ReporteBitacora.h"
 
 #include "ui/ContextoDeVentana.h"
+#include "platform/Rutas.h"
 #include "platform/Version.h"
 #include "reports/ReporteAsistencia.h"
 #include "reports/ReporteEmpleados.h"
 #include "reports/ReportesDeCatalogos.h"
+#include "reports/ReportesDeTiempo.h"
 #include "reports/Reportes.h"
 
 #include <QDateEdit>
@@ -35,6 +37,7 @@ TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre
     fin_->setCalendarPopup(true);
     p->addWidget(fin_);
     connect(usuario_, &QLineEdit::returnPressed, this, &TfrmReporteBitacora::Ejecutar);
+    construyeMenuDeRejilla(DirectorioPrograma() + QStringLiteral("ReporteBitacora.ini"));
 }
 
 void TfrmReporteBitacora::Ejecutar()
@@ -46,6 +49,7 @@ void TfrmReporteBitacora::Ejecutar()
                  {{QStringLiteral("FechaINI"), desde},
                   {QStringLiteral("FechaFIN"), hasta},
                   {QStringLiteral("UserName"), usuario_->text().trimmed().toUpper() + u'%'}});
+    aplicaDisenoYCuenta(0);
 }
 
 Plantilla TfrmReporteBitacora::PlantillaBitacora()
@@ -96,4 +100,5 @@ void registraVentanasDeReportes()
     registraVentana(2, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleados(ctx); });
     registraVentana(3, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmReporteEmpleadosAbreviado(ctx); });
     registraListadosDeCatalogos();
+    registraReportesDeTiempo();
 }

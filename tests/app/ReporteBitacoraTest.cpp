@@ -127,6 +127,10 @@ TEST_F(ReporteBitacora, titulosDeLaBitacoraEnLaRejilla)
     for (int c = 0; c < m->columnCount(); ++c)
         titulos << m->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titulos, (QStringList{"Num. Bitácora", "Usuario", "Fecha", "Referencia"}));
+    // The count of the number column in the footer, and the grid's menu.
+    EXPECT_EQ(w->rejilla()->textoDePie(0), QStringLiteral("3"));
+    ASSERT_NE(w->mnuSumario(), nullptr);
+    ASSERT_NE(w->mnuSumarioPorGrupo(), nullptr);
     // By field alone, the first row in the dictionary's order (field, then table).
     EXPECT_EQ(main->diccionario().Busca(QStringLiteral("USERNAME")).Tabla, QStringLiteral("Bitacora"));
     EXPECT_EQ(main->diccionario().Busca(QStringLiteral("fecha")).Tabla, QStringLiteral("Bitacora"));
