@@ -1,5 +1,6 @@
 #include "app/Diccionario.h"
 #include "app/Estadisticas.h"
+#include "app/ConsultasPersonalizadas.h"
 #include "app/Accesos.h"
 #include "app/Configuracion.h"
 #include "app/Usuarios.h"
@@ -134,4 +135,5 @@ void registraVentanasDeLaAplicacion()
     registraVentana(53, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmAccesos(ctx); });
     registraVentana(55, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmConfiguracion(ctx); });
     registraVentana(48, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmEstadisticas(ctx); });
+    registraVentana(51, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmConsultasPersonalizadas(ctx); });
 }
