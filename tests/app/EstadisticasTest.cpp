@@ -294,3 +294,55 @@ TEST_F(LecturaDeEstadisticas, laGraficaSeGuardaComoMapaDeBitsYOcultaSusEjes)
 }
 
 } // namespace
+
+// --- chelvo-admin estadisticas ------------------------------------------------------
+
+#include "admin/Ordenes.h"
+
+namespace {
+
+TEST_F(LecturaDeEstadisticas, laOrdenImprimeLaTablaDeLaVentana)
+{
+    dia(cx, 1, 1, QDate(2024, 2, 14), false);
+    dia(cx, 2, 3, QDate(2024, 2, 21), true, 425);
+    cx.cierra();
+    struct Caso {
+        QStringList args;
+        int salida;
+        QStringList lineas;  // expected lines of the output, in order
+    };
+    const Caso casos[] = {
+        {{"--medida", "0", "--periodo", "mensual", "--departamento", "3"},
+         0,
+         {"Faltas  (Mensual) ", "Mes\tValor\tFracción\tIncidencias\tBarra", "Ene\t0\t0\t\t0", "Feb\t1\t1\t\t1",
+          "Total\t1\t1\t0\t"}},
+        {{"--medida", "2", "--periodo", "quincenal"},
+         0,
+         {"Horas de labor  (Quincenal) ", "Quincena\tValor\tFracción\tIncidencias\tBarra", "2a de Feb\t7:05\t7.08\t\t7.08",
+          "Total\t7:05\t7.08\t\t"}},
+        {{"--medida", "0", "--periodo", "semanal", "--puesto", "0"}, 1, {}},
+    };
+    for (const Caso& c : casos) {
+        QString salida, errores;
+        QTextStream out(&salida), err(&errores);
+        QStringList args{QStringLiteral("estadisticas"), ruta, QStringLiteral("--anio"), QStringLiteral("2024"),
+                         QStringLiteral("--hoy"), QStringLiteral("2024-03-01")};
+        args += c.args;
+        EXPECT_EQ(ejecutaOrden(args, out, err), c.salida) << errores.toStdString();
+        out.flush();
+        err.flush();
+        if (c.salida != 0) {
+            EXPECT_EQ(errores.trimmed(), QStringLiteral("Seleccione un puesto"));
+            continue;
+        }
+        const QStringList lineas = salida.split(u'\n');
+        qsizetype desde = 0;
+        for (const QString& l : c.lineas) {
+            const qsizetype i = lineas.indexOf(l, desde);
+            EXPECT_GE(i, 0) << l.toStdString() << "\n" << salida.toStdString();
+            desde = std::max<qsizetype>(i, desde);
+        }
+    }
+}
+
+} // namespace
