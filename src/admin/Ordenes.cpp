@@ -14,6 +14,7 @@
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
 #include "app/ListaEmpresas.h"
+#include "app/Estadisticas.h"
 #include "attendance/MensajeDelMotor.h"
 #include "db/Conexion.h"
 #include "db/Consulta.h"
@@ -90,6 +91,8 @@ const char* const kAyuda =
     "                   guarda la imagen de la ventana de una opción\n"
     "  reporte RUTA OPCION ARCHIVO [--texto T] [--estatus N] [--sexo F|M] [--de N] [--a N] [--por-proyecto]\n"
     "                   reporte de empleados o de catálogos como exportación o PDF\n"
+    "  estadisticas RUTA --anio N --medida 0..4 --periodo mensual|quincenal|semanal\n"
+    "                   tabla anual de faltas, retardos u horas por periodo\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -629,6 +632,98 @@ int reanclar(const QStringList& args, QTextStream& out, QTextStream& err)
 
 } // namespace
 
+// --- estadisticas ---------------------------------------------------------------
+
+const QString kAyudaEstadisticas = QString::fromUtf8(
+    "Uso: chelvo-admin estadisticas RUTA --anio N --medida 0..4 --periodo mensual|quincenal|semanal\n"
+    "                   [--departamento N | --puesto N | --sucursal N] [--quitar-incidencias]\n"
+    "                   [--hoy AAAA-MM-DD] [opciones]\n"
+    "\n"
+    "Muestra la tabla de la ventana Estadísticas: el título de la gráfica, el\n"
+    "encabezado y un renglón por periodo y el total, separados por tabuladores;\n"
+    "la columna «Barra» es el valor que se grafica. Medidas: 0 faltas, 1 retardos,\n"
+    "2 horas de labor, 3 tiempo en retardos, 4 tiempo extra. Sin --hoy cuenta\n"
+    "hasta la fecha del servidor.\n"
+    "\n"
+    "Opciones:\n") + QString::fromUtf8(kOpcionesConexion);
+
+int estadisticas(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a;
+    QStringList posicionales, banderas;
+    QString problema =
+        leePosicionales(args, {"quitar-incidencias"},
+                        {"servidor", "usuario", "clave", "anio", "medida", "periodo", "departamento", "puesto",
+                         "sucursal", "hoy"},
+                        a, posicionales, banderas);
+    if (problema.isEmpty() && !a.ayuda && posicionales.isEmpty())
+        problema = QStringLiteral("Falta la ruta de la base de datos");
+    if (problema.isEmpty() && !a.ayuda && posicionales.size() > 1)
+        problema = QStringLiteral("Sobra el argumento «%1»").arg(posicionales[1]);
+    FiltroDeEstadistica f;
+    if (problema.isEmpty() && !a.ayuda) {
+        bool ok = false;
+        f.anio = a.opciones.value(QStringLiteral("anio")).toInt(&ok);
+        if (!ok || f.anio < 1958 || f.anio > 2200)
+            problema = QStringLiteral("El año debe estar entre 1958 y 2200");
+        const int medida = a.opciones.value(QStringLiteral("medida"), QStringLiteral("x")).toInt(&ok);
+        if (problema.isEmpty() && (!ok || medida < 0 || medida > 4))
+            problema = QStringLiteral("La medida debe ser de 0 a 4");
+        f.medida = static_cast<MedidaDeEstadistica>(medida);
+        const QString periodo = a.opciones.value(QStringLiteral("periodo")).toLower();
+        const int p = QStringList{QStringLiteral("mensual"), QStringLiteral("quincenal"), QStringLiteral("semanal")}
+                          .indexOf(periodo);
+        if (problema.isEmpty() && p < 0)
+            problema = QStringLiteral("El periodo debe ser mensual, quincenal o semanal");
+        f.periodo = static_cast<PeriodoDeEstadistica>(std::max(p, 0));
+        const std::pair<const char*, AlcanceDeEstadistica> alcances[] = {
+            {"departamento", AlcanceDeEstadistica::Departamento},
+            {"puesto", AlcanceDeEstadistica::Puesto},
+            {"sucursal", AlcanceDeEstadistica::Sucursal}};
+        for (const auto& [nombre, alcance] : alcances) {
+            if (!a.opciones.contains(QLatin1String(nombre)))
+                continue;
+            if (f.alcance != AlcanceDeEstadistica::General && problema.isEmpty())
+                problema = QStringLiteral("Dé sólo uno de --departamento, --puesto o --sucursal");
+            f.alcance = alcance;
+            f.clave = a.opciones.value(QLatin1String(nombre)).toInt();
+        }
+        if (a.opciones.contains(QStringLiteral("hoy"))) {
+            f.hoy = QDate::fromString(a.opciones.value(QStringLiteral("hoy")), Qt::ISODate);
+            if (!f.hoy.isValid() && problema.isEmpty())
+                problema = QStringLiteral("La fecha de --hoy debe ser AAAA-MM-DD");
+        }
+    }
+    if (const auto fin = ayudaOError(a, problema, kAyudaEstadisticas, out, err))
+        return *fin;
+    const QString falta = FaltaClaveDeAlcance(f.alcance, f.clave);
+    if (!falta.isEmpty()) {
+        err << falta << "\n";
+        return 1;
+    }
+    RegistroDeMensajes mensajes;
+    try {
+        ContextoDeOrden ctx(Conexion::abre(conexionDe(a)), conexionDe(a).usuario);
+        if (!f.hoy.isValid())
+            f.hoy = ctx.FechaServidor().date();
+        const TablaDeEstadistica t = TabulaEstadistica(f.medida, f.periodo, LeeEstadistica(ctx.conexion(), f),
+                                                       banderas.contains(QStringLiteral("quitar-incidencias")));
+        const bool conteo = f.medida == MedidaDeEstadistica::Faltas || f.medida == MedidaDeEstadistica::Retardos;
+        out << t.titulo << "\n";
+        out << t.encabezado << "\tValor\tFracción\tIncidencias\tBarra\n";
+        for (size_t i = 0; i < t.renglones.size(); ++i) {
+            const RenglonDeEstadistica& r = t.renglones[i];
+            const bool total = i + 1 == t.renglones.size();
+            out << r.periodo << '\t' << r.valor << '\t' << r.fraccion << '\t' << r.incidencias << '\t'
+                << (total ? QString() : conteo ? QString::number(r.barra, 'g', 15) : r.fraccion) << "\n";
+        }
+        return 0;
+    } catch (const ErrorBD& error) {
+        err << "Error: " << enLineas(error.mensaje()) << "\n";
+        return 1;
+    }
+}
+
 int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.isEmpty()) {
@@ -685,6 +780,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return usuario(resto, out, err);
     if (orden == u"reporte")
         return reporte(resto, out, err);
+    if (orden == u"estadisticas")
+        return estadisticas(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

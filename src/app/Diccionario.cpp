@@ -1,4 +1,6 @@
 #include "app/Diccionario.h"
+#include "app/Estadisticas.h"
+#include "app/ConsultasPersonalizadas.h"
 #include "app/Accesos.h"
 #include "app/Configuracion.h"
 #include "app/Usuarios.h"
@@ -132,4 +134,6 @@ void registraVentanasDeLaAplicacion()
     registraVentana(52, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmUsuarios(ctx); });
     registraVentana(53, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmAccesos(ctx); });
     registraVentana(55, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmConfiguracion(ctx); });
+    registraVentana(48, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmEstadisticas(ctx); });
+    registraVentana(51, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmConsultasPersonalizadas(ctx); });
 }

@@ -112,6 +112,9 @@ const std::vector<DefinicionDeSeleccion>& definiciones()
         v.push_back(define("TfrmSeleccionarEstaciones", "Seleccionar Departamentos", "edDescripcionEstacion",
                            "Catálogo de Terminales", "Catálogo de Terminales", "Estacion", 1, false,
                            L{QStringLiteral("Estaciones")}));
+        v.push_back(define("TfrmSeleccionarConsultas", "Seleccionar Consultas", "edDescripcionConsulta",
+                           "Consultas Personalizadas", "Catálogo de Consultas", "ClaveConsulta", 2, true,
+                           L{QStringLiteral("ConsultasPersonalizadas")}));
         return v;
     }();
     return d;
@@ -252,6 +255,10 @@ ConsultaDeSeleccion consultaDe(MiembroDeSeleccion miembro, const Sesion& sesion)
         break;
     case MiembroDeSeleccion::Estaciones:
         c.sql = QStringLiteral("Select Estacion, Descripcion, IP, Modelo, Serial From ASTerminales");
+        break;
+    case MiembroDeSeleccion::Consultas:
+        c.sql = QStringLiteral("Select ClaveConsulta, DescripcionConsulta, Fecha, UserName From Consultas "
+                               "Where Upper(DescripcionConsulta) Like :Filtro");
         break;
     }
     return c;

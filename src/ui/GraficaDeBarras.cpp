@@ -39,9 +39,11 @@ void GraficaDeBarras::pon(const QStringList& etiquetas, const std::vector<double
     auto* conjunto = new QBarSet(QString());
     conjunto->setColor(QColor(0x3a, 0x6e, 0xa5));
     double maximo = 0;
+    double minimo = 0;
     for (double v : valores) {
         *conjunto << v;
         maximo = std::max(maximo, v);
+        minimo = std::min(minimo, v);
     }
     auto* serie = new QBarSeries;
     serie->append(conjunto);
@@ -49,7 +51,8 @@ void GraficaDeBarras::pon(const QStringList& etiquetas, const std::vector<double
     auto* ejeX = new QBarCategoryAxis;
     ejeX->append(etiquetas);
     auto* ejeY = new QValueAxis;
-    ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+    // Negative bars (more justified incidents than absences) go below zero.
+    ejeY->setRange(minimo < 0 ? minimo * 1.1 : 0, maximo > 0 ? maximo * 1.1 : 1);
     ejeY->applyNiceNumbers();
     ejeY->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(ejeX, Qt::AlignBottom);

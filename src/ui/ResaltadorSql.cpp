@@ -32,6 +32,24 @@ ResaltadorSql::ResaltadorSql(QTextDocument* documento) : QSyntaxHighlighter(docu
     comentario_.setFontItalic(true);
 }
 
+void ResaltadorSql::fijaColorDeComandos(const QColor& c)
+{
+    clave_.setForeground(c);
+    rehighlight();
+}
+
+void ResaltadorSql::fijaColorDeCadenas(const QColor& c)
+{
+    cadena_.setForeground(c);
+    rehighlight();
+}
+
+void ResaltadorSql::fijaColorDeComentarios(const QColor& c)
+{
+    comentario_.setForeground(c);
+    rehighlight();
+}
+
 void ResaltadorSql::highlightBlock(const QString& texto)
 {
     // Block state 1: inside a /* */ comment carried over from the line above.

@@ -13,6 +13,13 @@ class ResaltadorSql : public QSyntaxHighlighter {
 public:
     explicit ResaltadorSql(QTextDocument* documento);
 
+    // The colours of key words, string literals and comments; the text is
+    // coloured again at once.
+    void fijaColorDeComandos(const QColor& c);
+    void fijaColorDeCadenas(const QColor& c);
+    void fijaColorDeComentarios(const QColor& c);
+    QColor colorDeComandos() const { return clave_.foreground().color(); }
+
 protected:
     void highlightBlock(const QString& texto) override;
 

@@ -29,6 +29,7 @@ enum class MiembroDeSeleccion {
     Usuarios,
     Estados,
     Estaciones,
+    Consultas,
 };
 
 // What a pick hands to the window that opened the dialog: the chosen row,
