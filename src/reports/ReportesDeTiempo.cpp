@@ -694,14 +694,14 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     auto* form = new QGridLayout;
     nombre_ = new QLineEdit(this);
     nombre_->setObjectName(QStringLiteral("edNombre"));
-    nombre_->setMinimumWidth(140);
+    nombre_->setMinimumWidth(110);
     claveINI_ = new QLineEdit(QStringLiteral("0"), this);
     claveINI_->setObjectName(QStringLiteral("edClaveEmpleadoINI"));
     claveFIN_ = new QLineEdit(QStringLiteral("0"), this);
     claveFIN_->setObjectName(QStringLiteral("edClaveEmpleadoFIN"));
     for (QLineEdit* e : {claveINI_, claveFIN_}) {
         e->setValidator(new QIntValidator(0, 2147483647, e));
-        e->setMaximumWidth(70);
+        e->setMaximumWidth(56);
     }
     fechaINI_ = new QDateEdit(QDate::currentDate(), this);
     fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
@@ -748,11 +748,15 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
                           QStringLiteral("Al Entrar a comer (minutos antes)"),
                           QStringLiteral("Al Salir de comer (minutos después)")},
                          1);
+        // Under the parameter bar: beside it the two lists would not fit 1024 pixels.
         auto* listas = new QHBoxLayout;
         listas->addWidget(rangos_);
         listas->addWidget(eventos_, 0, Qt::AlignTop);
         listas->addStretch(1);
-        form->addLayout(listas, 2, 0, 1, 6);
+        if (auto* capa = qobject_cast<QVBoxLayout*>(layout()))
+            capa->insertLayout(1, listas);
+        else
+            form->addLayout(listas, 2, 0, 1, 6);
     }
     if (informe.conChecadas) {
         horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
@@ -761,8 +765,6 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         horaFIN_->setObjectName(QStringLiteral("dtHoraFIN"));
         for (QTimeEdit* t : {horaINI_, horaFIN_})
             t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        form->addWidget(horaINI_, 0, 6);
-        form->addWidget(horaFIN_, 1, 6);
         tipoChecada_ = new QComboBox(this);
         tipoChecada_->setObjectName(QStringLiteral("cbTipoChecada"));
         tipoChecada_->addItem(QStringLiteral("Todos"), -1);
@@ -780,8 +782,23 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         }
         if (!hayTipos)
             Mensaje(TipoMensaje::Error, kSinTiposDeChecada, {QStringLiteral("Aceptar")}, this);
-        form->addWidget(new QLabel(QStringLiteral("Tipo"), this), 2, 0);
-        form->addWidget(tipoChecada_, 2, 1, 1, 3);
+        // The times and the type under the parameter bar, which is full.
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(new QLabel(QStringLiteral("Hora del"), this));
+        fila->addWidget(horaINI_);
+        fila->addWidget(new QLabel(QStringLiteral("al"), this));
+        fila->addWidget(horaFIN_);
+        fila->addSpacing(12);
+        fila->addWidget(new QLabel(QStringLiteral("Tipo"), this));
+        fila->addWidget(tipoChecada_);
+        fila->addStretch(1);
+        if (auto* capa = qobject_cast<QVBoxLayout*>(layout())) {
+            capa->insertLayout(1, fila);
+        } else {
+            form->addWidget(horaINI_, 0, 6);
+            form->addWidget(horaFIN_, 1, 6);
+            form->addLayout(fila, 2, 0, 1, 6);
+        }
         QAction* dat = btnImprimir()->menu()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
         dat->setObjectName(QStringLiteral("mnuExportarDat"));
         connect(dat, &QAction::triggered, this, [this] { ExportarDat(); });
