@@ -6,6 +6,7 @@
 #include "admin/Ordenes.h"
 #include "reports/Exportar.h"
 #include "reports/MotorDeReporte.h"
+#include "reports/ReporteBitacora.h"
 #include "reports/ReporteEmpleados.h"
 #include "reports/ReportesDeCatalogos.h"
 #include "reports/ReportesDeTiempo.h"
@@ -37,6 +38,8 @@ const QString kAyuda = QString::fromUtf8(
     "  .pdf                   lo que imprime «Imprimir»\n"
     "  .dat                   el archivo DAT (Uno interno) del reporte de checadas,\n"
     "                         agregado al final si ya existe\n"
+    "Con ARCHIVO «-» escribe en la salida estándar la lista del resultado: una\n"
+    "línea con los nombres de columna y una por renglón, con «|» entre valores.\n"
     "Muestra «Registros: » y el número de renglones.\n"
     "\n"
     "Reportes (OPCION):\n"
@@ -48,7 +51,8 @@ const QString kAyuda = QString::fromUtf8(
     "  9 Puntualidad, 10 Tiempo extra, 11 Tiempo laborado, 12 Checadas,\n"
     "  13 Incidencias, 15 Días incompletos,\n"
     "  16 Tickets, 44 Resumen de puntualidad, 45 Resumen de tiempo extra,\n"
-    "  46 Resumen de tiempo laborado, 47 Resumen de incidencias\n"
+    "  46 Resumen de tiempo laborado, 47 Resumen de incidencias,\n"
+    "  49 Bitácora de actividades\n"
     "\n"
     "Opciones:\n"
     "  --texto T        descripción que contiene T (catálogos) o nombre que empieza\n"
@@ -72,6 +76,9 @@ const QString kAyuda = QString::fromUtf8(
     "  --incompletos N  1 Falta la Entrada, 2 Falta la Salida (si se omite),\n"
     "                   3 Falta el Inicio de Comida, 4 Falta el Final de Comida\n"
     "  --tipo-checada N sólo las checadas de ese tipo (checadas; todas si se omite)\n"
+    "  --corvena        el PDF es la tarjeta «Instituto Corvena» (checadas)\n"
+    "  --usuario-bitacora T  usuarios cuyo nombre empieza con T (bitácora de\n"
+    "                   actividades; todos si se omite)\n"
     "  --servidor S     servidor Firebird; sin servidor se abre el archivo con\n"
     "                   el motor embebido\n"
     "  --usuario U      usuario (SYSDBA si se omite); sus derechos y su\n"
@@ -99,9 +106,11 @@ std::optional<QList<int>> lista(const QString& texto, int maximo)
 }
 
 // The options only the time reports take, and only those that take each.
-QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, bool diasIncompletos, const QHash<QString, QString>& op,
-                               bool bitacora)
+QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, bool diasIncompletos, bool bitacoraDeActividades,
+                               const QHash<QString, QString>& op, bool bitacora)
 {
+    if (op.contains(QStringLiteral("usuario-bitacora")) && !bitacoraDeActividades)
+        return QStringLiteral("--usuario-bitacora es sólo para la bitácora de actividades");
     for (const char* n : {"empleado", "incompletos"}) {
         const QString nombre = QString::fromLatin1(n);
         if (!op.contains(nombre))
@@ -119,7 +128,7 @@ QString validaOpcionesDeTiempo(const InformeDeTiempo* informe, bool diasIncomple
         const QString nombre = QString::fromLatin1(n);
         if (!op.contains(nombre))
             continue;
-        if (diasIncompletos && (nombre == u"desde" || nombre == u"hasta"))
+        if ((diasIncompletos || bitacoraDeActividades) && (nombre == u"desde" || nombre == u"hasta"))
             continue;
         if (!informe)
             return QStringLiteral("--%1 es sólo para los reportes de tiempo").arg(nombre);
@@ -202,10 +211,12 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const QStringList conValor = {"texto", "estatus", "sexo", "de", "a", "servidor", "usuario", "clave",
                                   "desde", "hasta", "rangos", "eventos", "descontar-retardos",
-                                  "hora-desde", "hora-hasta", "tipo-checada", "empleado", "incompletos"};
+                                  "hora-desde", "hora-hasta", "tipo-checada", "empleado", "incompletos",
+                                  "usuario-bitacora"};
     LineaDeOrden linea;
     QString problema =
-        LeeLineaDeOrden(args, {QStringLiteral("por-proyecto"), QStringLiteral("bitacora")}, conValor, linea);
+        LeeLineaDeOrden(args, {QStringLiteral("por-proyecto"), QStringLiteral("bitacora"), QStringLiteral("corvena")},
+                        conValor, linea);
     if (linea.ayuda && problema.isEmpty()) {
         out << kAyuda;
         return 0;
@@ -214,6 +225,7 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
     const QHash<QString, QString>& op = linea.v;
     const bool porProyecto = linea.banderas.contains(QStringLiteral("por-proyecto"));
     const bool bitacora = linea.banderas.contains(QStringLiteral("bitacora"));
+    const bool corvena = linea.banderas.contains(QStringLiteral("corvena"));
     if (problema.isEmpty() && pos.size() != 3)
         problema = pos.size() < 3 ? QStringLiteral("Faltan la ruta, la opción o el archivo")
                                   : QStringLiteral("Sobra el argumento «%1»").arg(pos[3]);
@@ -222,17 +234,20 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
         bool ok = false;
         opcion = pos[1].toInt(&ok);
         if (!ok || (!esReporteDeEmpleados(opcion) && !ListadoDeOpcion(opcion) && !InformeDeTiempoDeOpcion(opcion) &&
-                    opcion != 15))
+                    opcion != 15 && opcion != 49))
             problema = QStringLiteral("La opción %1 no es un reporte de empleados, de catálogos o de tiempo").arg(pos[1]);
     }
-    const QString extension = problema.isEmpty() ? QFileInfo(pos[2]).suffix().toLower() : QString();
-    if (problema.isEmpty() && !QStringList{"html", "txt", "xml", "xlsx", "pdf"}.contains(extension) &&
+    const bool aSalida = problema.isEmpty() && pos[2] == u"-";
+    const QString extension = problema.isEmpty() && !aSalida ? QFileInfo(pos[2]).suffix().toLower() : QString();
+    if (problema.isEmpty() && !aSalida && !QStringList{"html", "txt", "xml", "xlsx", "pdf"}.contains(extension) &&
         !(extension == u"dat" && InformeDeTiempoDeOpcion(opcion) && InformeDeTiempoDeOpcion(opcion)->conChecadas))
         problema = QStringLiteral("Extensión no reconocida: «%1»; use .html, .txt, .xml, .xlsx o .pdf (.dat en el "
                                   "reporte de checadas)").arg(pos[2]);
     const InformeDeTiempo* deTiempo = problema.isEmpty() ? InformeDeTiempoDeOpcion(opcion) : nullptr;
     if (problema.isEmpty())
-        problema = validaOpcionesDeTiempo(deTiempo, opcion == 15, op, bitacora);
+        problema = validaOpcionesDeTiempo(deTiempo, opcion == 15, opcion == 49, op, bitacora);
+    if (problema.isEmpty() && corvena && (!deTiempo || !deTiempo->conChecadas || extension != u"pdf"))
+        problema = QStringLiteral("--corvena es sólo para el PDF del reporte de checadas");
     if (problema.isEmpty() && !esReporteDeEmpleados(opcion)) {
         // The time reports take key ranges too.
         const QStringList soloEmpleados = deTiempo ? QStringList{"estatus", "sexo"} : QStringList{"estatus", "sexo", "de", "a"};
@@ -312,6 +327,12 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
                 (n == std::string_view("desde") ? incompletos->dtFechaINI() : incompletos->dtFechaFIN())
                     ->setDate(QDate::fromString(op.value(QString::fromLatin1(n)), QStringLiteral("yyyy-MM-dd")));
         incompletos->cbTipo()->setCurrentIndex(op.value(QStringLiteral("incompletos"), QStringLiteral("2")).toInt() - 1);
+    } else if (auto* actividades = dynamic_cast<TfrmReporteBitacora*>(informe)) {
+        actividades->edUserName()->setText(op.value(QStringLiteral("usuario-bitacora")));
+        for (const char* n : {"desde", "hasta"})
+            if (op.contains(QString::fromLatin1(n)))
+                (n == std::string_view("desde") ? actividades->dtFechaINI() : actividades->dtFechaFIN())
+                    ->setDate(QDate::fromString(op.value(QString::fromLatin1(n)), QStringLiteral("yyyy-MM-dd")));
     }
     // "Ejecutar Consulta", as a person presses it.
     informe->bbBuscar()->click();
@@ -325,6 +346,11 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
     const QString archivo = pos[2];
     TRejillaDeDatos& rejilla = *informe->rejilla();
     QString error;
+    if (aSalida) {
+        const DatosDeReporte datos = informe->datosActuales();
+        out << TextoDeLista(datos.campos, datos.filas);
+        return 0;
+    }
     if (extension == u"dat") {
         // The punches appended to ARCHIVO, as "Exportar a DAT (Uno interno)" writes them.
         const std::vector<ChecadaDat> filas = ChecadasDat(informe->datosActuales());
@@ -336,6 +362,8 @@ int reporte(const QStringList& args, QTextStream& out, QTextStream& err)
     } else if (extension == u"pdf") {
         if (empleados && porProyecto)
             empleados->ImprimirPorProyecto();
+        else if (auto* tiempo = dynamic_cast<TfrmReporteDeTiempo*>(informe); tiempo && corvena)
+            tiempo->InstitutoCorvena();
         else
             informe->Imprimir();
         if (!entrada.mensajes().mensajes().empty()) {

@@ -74,18 +74,6 @@ public:
     void Ayuda(const QString&) override {}
 };
 
-QString textoDeLista(const Valor& v)
-{
-    switch (v.tipo()) {
-    case Valor::Tipo::Nulo: return {};
-    case Valor::Tipo::FechaHora: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case Valor::Tipo::Fecha: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case Valor::Tipo::Hora: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case Valor::Tipo::Bytes: return QString::fromLatin1(v.toByteArray().toHex());
-    default: return v.toString();
-    }
-}
-
 } // namespace
 
 int reporteGeneral(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -241,14 +229,7 @@ int reporteGeneral(const QStringList& args, QTextStream& out, QTextStream& err)
             error = EscribePrenomina(salida, renglones, desde, hasta,
                                      renglones.front().DescripcionSucursal.trimmed());
         } else if (formato == u"lista") {
-            QString t = campos.join(u'|') + u'\n';
-            for (const auto& f : filas) {
-                QStringList v;
-                for (const Valor& x : f)
-                    v << textoDeLista(x);
-                t += v.join(u'|') + u'\n';
-            }
-            error = GuardaBytes(salida, t.toUtf8());
+            error = GuardaBytes(salida, TextoDeLista(campos, filas).toUtf8());
         } else {
             // The grid exports, from the grid the window shows, built offscreen.
             if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

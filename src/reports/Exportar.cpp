@@ -550,3 +550,25 @@ void ExportaGridExcel(TRejillaDeRegistros& grid, const QString& titulo)
     exporta(kExcel, true, [&](const QString& ruta) { return EscribeGridExcel(grid, titulo, ruta, Ahora()); });
     grid.primerRegistro();
 }
+
+QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas)
+{
+    auto texto = [](const Valor& v) -> QString {
+        switch (v.tipo()) {
+        case Valor::Tipo::Nulo: return {};
+        case Valor::Tipo::FechaHora: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case Valor::Tipo::Fecha: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case Valor::Tipo::Hora: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case Valor::Tipo::Bytes: return QString::fromLatin1(v.toByteArray().toHex());
+        default: return v.toString();
+        }
+    };
+    QString t = campos.join(u'|') + u'\n';
+    for (const auto& f : filas) {
+        QStringList v;
+        for (const Valor& x : f)
+            v << texto(x);
+        t += v.join(u'|') + u'\n';
+    }
+    return t;
+}

@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class TRejillaDeDatos;
 class TRejillaDeRegistros;
+class Valor;
 
 // The four exports of what a grid shows. Each asks for the file name,
 // writes the file (HTML and text in Windows-1252 with CR LF, XML in UTF-8,
@@ -32,6 +35,11 @@ QString EscribeGridHTML(TRejillaDeRegistros& grid, const QString& titulo, const 
 QString EscribeGridXML(TRejillaDeRegistros& grid, const QString& titulo, const QString& ruta);
 QString EscribeGridTXT(TRejillaDeRegistros& grid, const QString& titulo, const QString& ruta, const QDateTime& ahora);
 QString EscribeGridExcel(TRejillaDeRegistros& grid, const QString& titulo, const QString& ruta, const QDateTime& ahora);
+
+// The plain list of a result: a line of column names, then one line per row,
+// "|" between values; text as stored, instants "AAAA-MM-DD HH:MM:SS", nulls
+// empty, LF line ends.
+QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas);
 
 // & < > " as entities, so no title or value can break the page.
 QString EscapaHTML(const QString& texto);

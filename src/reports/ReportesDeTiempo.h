@@ -105,6 +105,10 @@ QString ArchivoDat(const QString& carpeta, const QDateTime& ahora);
 // The built-in template of a member: the page frame, landscape, one line per row.
 Plantilla PlantillaDeTiempo(const InformeDeTiempo& informe);
 
+// The "Instituto Corvena" card over the punch report's rows: one card per
+// employee with the period's punches in time order.
+Plantilla PlantillaDeChecadasCorvena();
+
 // A time or incident report window, configured by its member.
 class TfrmReporteDeTiempo : public TVentanaDeReporte, public VentanaConClave {
     Q_OBJECT
@@ -127,6 +131,9 @@ public:
     // "Exportar a DAT (Uno interno)": the rows into the program folder's
     // "Checadas" folder; the file's name, or "" when nothing was written.
     QString ExportarDat();
+    // "Instituto Corvena": the punches by employee and time (order "2,4"),
+    // printed on that customer's card, a built-in layout never stored.
+    void InstitutoCorvena();
 
     ParametrosDeTiempo parametros() const;
     void Ejecutar() override;

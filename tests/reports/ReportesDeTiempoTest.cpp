@@ -471,6 +471,24 @@ TEST_F(ReportesDeTiempo, checadasOrigenesTipoYArchivoDat)
     QFile::remove(archivo);
     EXPECT_EQ(w->rejilla()->vista()->currentIndex().row(), 0);
 
+    // "Instituto Corvena": by employee and time, one card per employee.
+    w->cbTipoChecada()->setCurrentIndex(0);
+    w->InstitutoCorvena();
+    EXPECT_EQ(w->ordenActual(), QStringLiteral("2,4"));
+    EXPECT_EQ(w->clave(), w->informe().plantilla);  // the card is never stored
+    const ReportePreparado& tarjeta = w->ultimoReporte();
+    ASSERT_GE(tarjeta.paginas.size(), 1u);
+    const QStringList textos = tarjeta.textos(0);
+    const QString todo = textos.join(u'\n');
+    const qsizetype primero = todo.indexOf(QStringLiteral("Empleado: 1 "));
+    const qsizetype segundo = todo.indexOf(QStringLiteral("Empleado: 2 "));
+    ASSERT_GE(primero, 0) << todo.toStdString();
+    ASSERT_GT(segundo, primero) << todo.toStdString();
+    EXPECT_LT(todo.indexOf(QStringLiteral("08:00:00")), todo.indexOf(QStringLiteral("17:00:00")));
+    EXPECT_LT(todo.indexOf(QStringLiteral("17:00:00")), segundo);
+    EXPECT_EQ(textos.count(QStringLiteral("Checadas: 2")), 2) << todo.toStdString();
+    EXPECT_EQ(textos.count(QStringLiteral("Firma del empleado")), 2);
+
     w->edNombre()->setText(QStringLiteral("Nadie"));
     w->Ejecutar();
     EXPECT_TRUE(w->ExportarDat().isEmpty());
