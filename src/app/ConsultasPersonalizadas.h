@@ -74,6 +74,8 @@ public:
     ResaltadorSql* resaltador() const { return resaltador_; }
     int numero() const { return numero_; }
     bool agregando() const { return agregando_; }
+    // The last run's result, every row read; null before a run or after a refusal.
+    const ModeloConsulta* resultado() const { return resultado_.get(); }
 
     void TraeEstructura();
     int UltimaClave();

@@ -407,9 +407,9 @@ void TfrmSeleccionar::preparaRejilla()
     if (clave < 0)
         return;
     if (sumario_)
-        rejilla_->agregaResumen(clave, TipoResumen::Cuenta);
+        rejilla_->agregaResumen(clave, TipoResumen::Cuenta, QStringLiteral("######"));
     if (sumarioPorGrupo_)
-        rejilla_->agregaResumenDeGrupo(clave, TipoResumen::Cuenta);
+        rejilla_->agregaResumenDeGrupo(clave, TipoResumen::Cuenta, QStringLiteral("######"));
 }
 
 void TfrmSeleccionar::habilitaHerramientas()

@@ -551,7 +551,7 @@ void ExportaGridExcel(TRejillaDeRegistros& grid, const QString& titulo)
     grid.primerRegistro();
 }
 
-QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas)
+QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas, QChar separador)
 {
     auto texto = [](const Valor& v) -> QString {
         switch (v.tipo()) {
@@ -563,12 +563,12 @@ QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Va
         default: return v.toString();
         }
     };
-    QString t = campos.join(u'|') + u'\n';
+    QString t = campos.join(separador) + u'\n';
     for (const auto& f : filas) {
         QStringList v;
         for (const Valor& x : f)
             v << texto(x);
-        t += v.join(u'|') + u'\n';
+        t += v.join(separador) + u'\n';
     }
     return t;
 }

@@ -37,9 +37,10 @@ QString EscribeGridTXT(TRejillaDeRegistros& grid, const QString& titulo, const Q
 QString EscribeGridExcel(TRejillaDeRegistros& grid, const QString& titulo, const QString& ruta, const QDateTime& ahora);
 
 // The plain list of a result: a line of column names, then one line per row,
-// "|" between values; text as stored, instants "AAAA-MM-DD HH:MM:SS", nulls
-// empty, LF line ends.
-QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas);
+// `separador` ("|" unless given) between values; text as stored, instants
+// "AAAA-MM-DD HH:MM:SS", nulls empty, LF line ends.
+QString TextoDeLista(const QStringList& campos, const std::vector<std::vector<Valor>>& filas,
+                     QChar separador = u'|');
 
 // & < > " as entities, so no title or value can break the page.
 QString EscapaHTML(const QString& texto);
