@@ -112,9 +112,9 @@ TRejillaDeImportacion::TRejillaDeImportacion(const QStringList& titulos, QWidget
         {"Borrar", QKeySequence::Delete, &TRejillaDeImportacion::borraSeleccion},
     };
     for (const auto& a : acciones) {
-        auto* accion = new QAction(QString::fromUtf8(a.texto), this);
-        accion->setShortcut(a.tecla);
-        accion->setShortcutContext(Qt::WidgetShortcut);
+        auto* accion = new QAction(QString::fromUtf8(a.texto) + u'\t' +
+                                       QKeySequence(a.tecla).toString(QKeySequence::NativeText),
+                                   this);
         connect(accion, &QAction::triggered, this, a.accion);
         addAction(accion);
     }
@@ -158,6 +158,21 @@ void TRejillaDeImportacion::pega(const QString& texto)
     ponRenglones(todos);
     if (rowCount() != antes)
         emit renglonesCambiados(rowCount());
+}
+
+void TRejillaDeImportacion::keyPressEvent(QKeyEvent* e)
+{
+    // The keys act on the selected cells; inside a cell's editor they are the editor's.
+    if (e->matches(QKeySequence::Paste))
+        pegaDelPortapapeles();
+    else if (e->matches(QKeySequence::Copy))
+        copia();
+    else if (e->matches(QKeySequence::Cut))
+        corta();
+    else if (e->matches(QKeySequence::Delete))
+        borraSeleccion();
+    else
+        QTableWidget::keyPressEvent(e);
 }
 
 void TRejillaDeImportacion::pegaDelPortapapeles()
@@ -306,6 +321,8 @@ QWidget* TfrmImportarPavex::creaPestana(ListaDeImportacion lista)
 
     p.rejilla = new TRejillaDeImportacion(TitulosDeLista(lista), hoja);
     p.rejilla->setObjectName(QString::fromLatin1(n.rejilla));
+    if (lista != ListaDeImportacion::Empleados)
+        p.rejilla->setColumnWidth(1, 320);  // descriptions take up to 100 characters
     capa->addWidget(p.rejilla, 1);
 
     connect(p.seNumReg, &QSpinBox::valueChanged, this, [this, lista](int valor) {

@@ -38,6 +38,9 @@ signals:
     // The number of rows changed by a paste.
     void renglonesCambiados(int n);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void pegaDelPortapapeles();
 };

@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -374,6 +378,32 @@ TEST_F(ImportacionDeListas, ventana)
     g->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
     EXPECT_EQ(g->textoSeleccionado(), QStringLiteral("D Alba\tDAL\nCentro\tCEN\n"));
 
+    // The keys of a spreadsheet: Delete clears, cut and paste through the clipboard.
+    g->clearSelection();
+    g->setCurrentCell(4, 2);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(g->item(4, 2)->text(), QString());
+    g->setCurrentCell(3, 2);
+    QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(g->item(3, 2)->text(), QString());
+    g->setCurrentCell(4, 2);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->item(4, 2)->text(), QStringLiteral("CEN"));
+    EXPECT_EQ(g->rowCount(), 5);
+    // Pasted inside a cell's editor, too.
+    QApplication::clipboard()->setText(QStringLiteral("O'Brien"));
+    const QModelIndex celda = g->model()->index(0, 1);
+    g->QAbstractItemView::openPersistentEditor(celda);
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(celda));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("O Brien"));
+    g->QAbstractItemView::closePersistentEditor(celda);
+    g->model()->setData(celda, QString());
+    g->item(3, 2)->setText(QStringLiteral("CEN"));
+    g->item(4, 2)->setText(QStringLiteral("NOR"));
+
     w->btnImportar(d)->click();
     EXPECT_EQ(w->lblStatus()->text(), QStringLiteral("5/5"));
     EXPECT_EQ(g->item(2, 0)->text(), QStringLiteral("1"));
@@ -395,6 +425,9 @@ TEST_F(ImportacionDeListas, ventana)
     w->btnImportar(e)->click();
     EXPECT_EQ(mensajes.ultimo().texto, QString::fromUtf8("Error al actualizar los datos.\r\rRenglón 1: "
                                                          "FechaDeContratacion «30/02/2021» no es una fecha válida"));
+
+    w->btnActualizarChelvoEnroll()->click();
+    EXPECT_EQ(w->lblStatus()->text(), QStringLiteral("Fin del proceso, fotos incompatibles: 0"));
 
     // Without the Guardar bit the buttons only say so.
     QString accesos(80, u'F');
