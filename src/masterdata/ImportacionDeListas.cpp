@@ -375,18 +375,21 @@ ResultadoDeImportacion TImportadorDeListas::ActualizaChelvoEnroll(const AvanceDe
         int clave = 0;
         QString nombre;
         int departamento = 0;
-        Valor foto;
+        bool conFoto = false;
     };
     std::vector<Empleado> empleados;
     try {
         Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
+        // The photos are read one at a time below: all of them at once could
+        // take more memory than the computer has.
         Consulta q(tr, QStringLiteral("Select ClaveEmpleado, Nombre, ApellidoMaterno, ApellidoPaterno, ClaveDepartamento, "
-                                      "FotoEmpleado From Empleados Where Status = 0 Order By ClaveEmpleado"));
+                                      "FotoEmpleado Is Not Null From Empleados Where Status = 0 "
+                                      "Order By ClaveEmpleado"));
         for (const Fila& f : q.filas())
             empleados.push_back({f[0].toInt(),
                                  f[1].toString() + QStringLiteral(" ") + f[3].toString() + QStringLiteral(" ") +
                                      f[2].toString(),
-                                 f[4].toInt(), f[5]});
+                                 f[4].toInt(), f[5].toBool()});
     } catch (const ErrorBD& e) {
         res.estado = ResultadoDeImportacion::Estado::Error;
         res.error = QStringLiteral("Error al actualizar los datos.\r\r") + e.mensaje();
@@ -398,18 +401,25 @@ ResultadoDeImportacion TImportadorDeListas::ActualizaChelvoEnroll(const AvanceDe
     for (int i = 0; i < total; ++i) {
         const Empleado& e = empleados[size_t(i)];
         QString ruta;
-        if (!e.foto.isNull()) {
-            ruta = carpeta.filePath(QStringLiteral("ftmp") + QString::number(e.clave) + QStringLiteral(".jpg"));
-            QFile::remove(ruta);
-            QImage imagen;
-            if (!carpeta.isValid() || !imagen.loadFromData(e.foto.toByteArray(), "JPEG") ||
-                !imagen.save(ruta, "JPG")) {
-                QFile::remove(ruta);
-                ruta.clear();
-                ++res.incompatibles;
-            }
-        }
         try {
+            if (e.conFoto) {
+                QByteArray foto;
+                {
+                    Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
+                    Consulta q(tr, QStringLiteral("Select FotoEmpleado From Empleados Where ClaveEmpleado = :Clave"));
+                    q.param(QStringLiteral("Clave"), e.clave);
+                    if (auto f = q.primera())
+                        foto = (*f)[0].toByteArray();
+                }
+                ruta = carpeta.filePath(QStringLiteral("ftmp") + QString::number(e.clave) + QStringLiteral(".jpg"));
+                QFile::remove(ruta);
+                QImage imagen;
+                if (!carpeta.isValid() || !imagen.loadFromData(foto, "JPEG") || !imagen.save(ruta, "JPG")) {
+                    QFile::remove(ruta);
+                    ruta.clear();
+                    ++res.incompatibles;
+                }
+            }
             ctx_.ActualizaASUsuario(e.clave, e.nombre, ruta, e.departamento);
         } catch (const ErrorBD& error) {
             if (!ruta.isEmpty())
