@@ -11,6 +11,7 @@
 #include "admin/Asistente.h"
 #include "admin/ConsultaPersonalizada.h"
 #include "admin/Reporte.h"
+#include "admin/ImportarListas.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -96,6 +97,8 @@ const char* const kAyuda =
     "                   tabla anual de faltas, retardos u horas por periodo\n"
     "  consulta RUTA (--sql TEXTO | --clave N) [--salida ARCHIVO]\n"
     "                   ejecuta una consulta personalizada de sólo lectura\n"
+    "  importar-listas RUTA empleados|departamentos|puestos|proyectos|supervisores ARCHIVO\n"
+    "                   importa una lista de otro sistema como la ventana Importar Datos\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -787,6 +790,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return estadisticas(resto, out, err);
     if (orden == u"consulta")
         return consultaPersonalizada(resto, out, err);
+    if (orden == u"importar-listas")
+        return importarListas(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

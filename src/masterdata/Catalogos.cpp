@@ -6,6 +6,7 @@
 #include "masterdata/Empleados.h"
 #include "masterdata/DialogosDeReportes.h"
 #include "masterdata/Festivos.h"
+#include "masterdata/ImportarPavex.h"
 #include "masterdata/ReglasDeIncidencia.h"
 #include "masterdata/Seleccion.h"
 #include "masterdata/Vacaciones.h"
@@ -32,4 +33,5 @@ void registraVentanasDeCatalogos()
         [](ContextoDeVentana& ctx, int incidencia, int empleado, const QDate& fecha) {
             return ChecaReglasIncidencia(ctx, incidencia, empleado, fecha);
         });
+    registraVentana(43, [](ContextoDeVentana& ctx) -> QWidget* { return new TfrmImportarPavex(ctx); });
 }
