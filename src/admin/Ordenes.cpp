@@ -10,6 +10,7 @@
 #include "admin/ProcesosDeAsistencia.h"
 #include "admin/Asistente.h"
 #include "admin/Reporte.h"
+#include "admin/LeerTerminal.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -93,6 +94,8 @@ const char* const kAyuda =
     "                   reporte de empleados o de catálogos como exportación o PDF\n"
     "  estadisticas RUTA --anio N --medida 0..4 --periodo mensual|quincenal|semanal\n"
     "                   tabla anual de faltas, retardos u horas por periodo\n"
+    "  terminal IP [--puerto N] [--clave C]\n"
+    "                   lee el número de serie y el modelo de una terminal\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -782,6 +785,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reporte(resto, out, err);
     if (orden == u"estadisticas")
         return estadisticas(resto, out, err);
+    if (orden == u"terminal")
+        return leerTerminal(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -192,6 +192,8 @@ bool NucleoDeCatalogo::Guardar()
         Mensaje(TipoMensaje::Informacion, miembro_.suprimido, {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
+    if (revisaAntesDeEscribir && !revisaAntesDeEscribir())
+        return false;
 
     const std::vector<CampoDeCatalogo> campos = todosLosCampos(miembro_);
     QStringList columnas, parametros, asignaciones;
@@ -221,6 +223,8 @@ bool NucleoDeCatalogo::Guardar()
     if (agregando)
         claveCargada = QString::number(claveEditada);
     agregando = false;
+    if (alGuardar)
+        alGuardar();
     return true;
 }
 
@@ -232,7 +236,8 @@ bool NucleoDeCatalogo::Suprimir()
     }
     const int clave = claveCargada.toInt();
     if (!Existe(clave)) {
-        Mensaje(TipoMensaje::Informacion, miembro_.suprimido, {kAceptar}, ctx_.ventanaPrincipal());
+        Mensaje(TipoMensaje::Informacion, miembro_.suprimidoBaja.isEmpty() ? miembro_.suprimido : miembro_.suprimidoBaja,
+                {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
     if (puedeSuprimir && !puedeSuprimir(clave))
