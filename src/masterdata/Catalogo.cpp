@@ -565,6 +565,10 @@ void TfrmCatalogo::ActualizaLista()
         modelo_ = std::move(modelo);
         ctx_.diccionario().AplicaAVista(*lista_);
         // Columns the dictionary does not title take the field's label.
+        if (lista_->modelo()->headerData(0, Qt::Horizontal).toString().compare(miembro_.columnaClave, Qt::CaseInsensitive) == 0) {
+            QString titulo = miembro_.etiquetaClave;
+            lista_->modelo()->setTitulo(0, titulo.remove(QStringLiteral(" *")));
+        }
         for (size_t i = 0; i < campos.size(); ++i) {
             const int c = static_cast<int>(i) + 1;
             if (lista_->modelo()->headerData(c, Qt::Horizontal).toString().compare(campos[i].columna, Qt::CaseInsensitive) == 0) {

@@ -171,6 +171,7 @@ TfrmEstaciones::TfrmEstaciones(ContextoDeVentana& ctx, QWidget* padre) : TfrmCat
     edPassword_->setObjectName(QStringLiteral("edPassword"));
     edPassword_->setMaxLength(kLargoDePassword);
     edPassword_->setEchoMode(QLineEdit::Password);
+    edPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     edPassword_->setMaximumWidth(200);
     linea->addWidget(edPassword_);
     cbMostrar_ = new QCheckBox(QStringLiteral("Mostrar"), this);
