@@ -89,33 +89,29 @@ std::optional<zk::Paquete> TerminalDeRed::pide(quint16 orden, const QByteArray& 
         error_ = kSinConexion;
         return std::nullopt;
     }
+    // A lost or garbled exchange leaves the stream out of step: the session
+    // ends, so the steps after it fail at once instead of each waiting.
+    auto falla = [this](int codigo) -> std::optional<zk::Paquete> {
+        cierra();
+        error_ = codigo;
+        return std::nullopt;
+    };
     const quint16 numero = respuesta_;
     socket_->write(zk::arma(orden, sesion_, numero, datos));
-    if (!socket_->waitForBytesWritten(kEspera)) {
-        error_ = kSinConexion;
-        return std::nullopt;
-    }
+    if (!socket_->waitForBytesWritten(kEspera))
+        return falla(kSinConexion);
     QByteArray prefijo;
     if (!leeBytes(prefijo, zk::kPrefijo)) {
         // Silence is no connection; a few bytes that never make a frame are not.
-        error_ = socket_->bytesAvailable() == 0 ? kSinConexion : kRespuestaExtrana;
-        return std::nullopt;
+        return falla(socket_->bytesAvailable() == 0 ? kSinConexion : kRespuestaExtrana);
     }
     const std::optional<int> largo = zk::largoDeCarga(prefijo);
-    if (!largo) {
-        error_ = kRespuestaExtrana;
-        return std::nullopt;
-    }
     QByteArray carga;
-    if (!leeBytes(carga, *largo)) {
-        error_ = kRespuestaExtrana;
-        return std::nullopt;
-    }
+    if (!largo || !leeBytes(carga, *largo))
+        return falla(kRespuestaExtrana);
     std::optional<zk::Paquete> p = zk::desarma(carga);
-    if (!p || p->respuesta != numero) {
-        error_ = kRespuestaExtrana;
-        return std::nullopt;
-    }
+    if (!p || p->respuesta != numero)
+        return falla(kRespuestaExtrana);
     ++respuesta_;
     return p;
 }

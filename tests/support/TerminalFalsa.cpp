@@ -122,7 +122,7 @@ void TerminalFalsa::conversa(int cliente)
             std::lock_guard<std::mutex> l(mutex_);
             ordenes_.push_back(p->orden);
         }
-        if (ajustes_.modo == Modo::Muda)
+        if (ajustes_.modo == Modo::Muda || (ajustes_.modo == Modo::CallaTrasConectar && p->orden != zk::Conecta))
             continue;
         if (ajustes_.modo == Modo::Basura) {
             const QByteArray basura("HTTP/1.0 400 Bad Request\r\n\r\n");

@@ -17,6 +17,7 @@ public:
         Normal,
         Muda,     // accepts the connection and never answers
         Basura,   // answers every command with bytes that are no frame
+        CallaTrasConectar,  // accepts the session, then answers nothing
     };
 
     struct Ajustes {

@@ -155,6 +155,24 @@ TEST(TerminalDeRed, sinConexionORespuestaExtrana)
     }
 }
 
+TEST(TerminalDeRed, unaRespuestaPerdidaTerminaLaSesion)
+{
+    TerminalFalsa::Ajustes a;
+    a.modo = TerminalFalsa::Modo::CallaTrasConectar;
+    TerminalFalsa falsa(a);
+    TerminalDeRed t;
+    ASSERT_TRUE(t.ConectaRed(QStringLiteral("127.0.0.1"), falsa.puerto()));
+    QString serial, modelo;
+    EXPECT_FALSE(t.LeeNumeroDeSerie(1, serial));
+    EXPECT_EQ(t.UltimoError(), Terminal::kSinConexion);
+    // The next steps are not even sent.
+    EXPECT_FALSE(t.LeeCodigoDeProducto(1, modelo));
+    EXPECT_FALSE(t.HabilitaDispositivo(1, true));
+    EXPECT_EQ(t.UltimoError(), Terminal::kSinConexion);
+    t.Desconecta();
+    EXPECT_EQ(falsa.ordenes(), (std::vector<quint16>{zk::Conecta, zk::LeeOpcion}));
+}
+
 TEST(TerminalDeRed, unaLecturaRechazadaNoCortaLaSesion)
 {
     TerminalFalsa::Ajustes a;
