@@ -6,6 +6,7 @@
 #include "app/Opciones.h"
 #include "app/Password.h"
 #include "app/VentanasBasicas.h"
+#include "masterdata/Estaciones.h"
 #include "ui/Mensaje.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ const QString kAyudaCaptura = QString::fromUtf8(
     "\n"
     "Con OPCION «asistente» muestra el asistente de empresa nueva, sin entrar a\n"
     "ninguna empresa (RUTA no se usa); --pestana N es su página N.\n"
+    "Con OPCION «estaciones» muestra el diálogo Estaciones del botón de la barra\n"
+    "de herramientas.\n"
     "\n"
     "La contraseña de SYSDBA, si la hay, se toma de la variable CHELVO_CLAVE.\n"
     "Termina con 0 si guardó la imagen, 1 si no pudo abrir la base de datos o\n"
@@ -43,6 +46,8 @@ const QString kAyudaCaptura = QString::fromUtf8(
 
 // The new-company wizard has no option number of its own.
 constexpr int kOpcionAsistente = -1;
+// Nor the terminals dialog of the tool bar.
+constexpr int kOpcionEstaciones = -2;
 
 struct Peticion {
     QString ruta;
@@ -100,6 +105,10 @@ QString lee(const QStringList& args, Peticion& p, bool& ayuda)
     p.archivo = posicionales[2];
     if (posicionales[1] == u"asistente") {
         p.opcion = kOpcionAsistente;
+        return {};
+    }
+    if (posicionales[1] == u"estaciones") {
+        p.opcion = kOpcionEstaciones;
         return {};
     }
     bool ok = false;
@@ -180,7 +189,10 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
     const Opcion* o = opcion(p.opcion);
     std::unique_ptr<QWidget> propia;
     QWidget* ventana = nullptr;
-    if (o->esModal()) {
+    if (p.opcion == kOpcionEstaciones) {
+        propia.reset(creaDialogoEstaciones(main));
+        ventana = propia.get();
+    } else if (o->esModal()) {
         const FabricaDeVentana fabrica = fabricaDeVentana(p.opcion);
         propia.reset(fabrica ? fabrica(main) : creaDialogoEnConstruccion(&main, o->textoNodo()));
         ventana = propia.get();
@@ -197,6 +209,11 @@ int captura(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (p.conClave) {
         auto* conClave = dynamic_cast<VentanaConClave*>(ventana);
+        // A dialog shows the record through the window it holds.
+        for (QWidget* w : ventana->findChildren<QWidget*>()) {
+            if (!conClave)
+                conClave = dynamic_cast<VentanaConClave*>(w);
+        }
         if (!conClave) {
             imprimeMensajes(mensajes, out);
             err << "La ventana de la opción " << p.opcion << " no muestra registros por su clave\n";

@@ -12,6 +12,7 @@
 #include "admin/ConsultaPersonalizada.h"
 #include "admin/Reporte.h"
 #include "admin/ImportarListas.h"
+#include "admin/LeerTerminal.h"
 
 #include "app/Actualizacion.h"
 #include "app/Calculos.h"
@@ -99,6 +100,8 @@ const char* const kAyuda =
     "                   ejecuta una consulta personalizada de sólo lectura\n"
     "  importar-listas RUTA empleados|departamentos|puestos|proyectos|supervisores ARCHIVO\n"
     "                   importa una lista de otro sistema como la ventana Importar Datos\n"
+    "  terminal IP [--puerto N] [--clave C]\n"
+    "                   lee el número de serie y el modelo de una terminal\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -792,6 +795,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return consultaPersonalizada(resto, out, err);
     if (orden == u"importar-listas")
         return importarListas(resto, out, err);
+    if (orden == u"terminal")
+        return leerTerminal(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "app/VentanasBasicas.h"
 #include "attendance/VentanasDeAsistencia.h"
 #include "masterdata/Catalogos.h"
+#include "masterdata/Estaciones.h"
 #include "payroll/VentanasDeNomina.h"
 #include "reports/ReporteBitacora.h"
 #include "db/Consulta.h"
@@ -257,11 +258,14 @@ void TMainForm::creaBarras()
         barra_->addAction(acciones_[n]);
     terminales_ = new QToolButton;
     terminales_->setObjectName(QStringLiteral("btnTerminales"));
-    terminales_->setText(QStringLiteral("Terminales"));
+    terminales_->setText(QStringLiteral("Estaciones"));
+    terminales_->setToolTip(QStringLiteral("Estaciones"));
+    // SYSDBA only (the button shows for no one else); freed when closed.
     connect(terminales_, &QToolButton::clicked, this, [this] {
-        auto* d = creaDialogoEnConstruccion(this, QStringLiteral("Terminales"));
+        if (!sesion_.esSysdba())
+            return;
+        std::unique_ptr<QDialog> d(creaDialogoEstaciones(*this, this));
         d->exec();
-        delete d;
     });
     barra_->addWidget(terminales_)->setObjectName(QStringLiteral("accTerminales"));
     auto* espacio = new QWidget;

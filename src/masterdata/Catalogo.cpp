@@ -192,6 +192,8 @@ bool NucleoDeCatalogo::Guardar()
         Mensaje(TipoMensaje::Informacion, miembro_.suprimido, {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
+    if (revisaAntesDeEscribir && !revisaAntesDeEscribir())
+        return false;
 
     const std::vector<CampoDeCatalogo> campos = todosLosCampos(miembro_);
     QStringList columnas, parametros, asignaciones;
@@ -221,6 +223,8 @@ bool NucleoDeCatalogo::Guardar()
     if (agregando)
         claveCargada = QString::number(claveEditada);
     agregando = false;
+    if (alGuardar)
+        alGuardar();
     return true;
 }
 
@@ -232,7 +236,8 @@ bool NucleoDeCatalogo::Suprimir()
     }
     const int clave = claveCargada.toInt();
     if (!Existe(clave)) {
-        Mensaje(TipoMensaje::Informacion, miembro_.suprimido, {kAceptar}, ctx_.ventanaPrincipal());
+        Mensaje(TipoMensaje::Informacion, miembro_.suprimidoBaja.isEmpty() ? miembro_.suprimido : miembro_.suprimidoBaja,
+                {kAceptar}, ctx_.ventanaPrincipal());
         return false;
     }
     if (puedeSuprimir && !puedeSuprimir(clave))
@@ -560,6 +565,10 @@ void TfrmCatalogo::ActualizaLista()
         modelo_ = std::move(modelo);
         ctx_.diccionario().AplicaAVista(*lista_);
         // Columns the dictionary does not title take the field's label.
+        if (lista_->modelo()->headerData(0, Qt::Horizontal).toString().compare(miembro_.columnaClave, Qt::CaseInsensitive) == 0) {
+            QString titulo = miembro_.etiquetaClave;
+            lista_->modelo()->setTitulo(0, titulo.remove(QStringLiteral(" *")));
+        }
         for (size_t i = 0; i < campos.size(); ++i) {
             const int c = static_cast<int>(i) + 1;
             if (lista_->modelo()->headerData(c, Qt::Horizontal).toString().compare(campos[i].columna, Qt::CaseInsensitive) == 0) {

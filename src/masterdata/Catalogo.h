@@ -63,6 +63,7 @@ struct MiembroDeCatalogo {
     QString faltaDescripcion;
     QString claveDuplicada;     // ending after "La clave " + key
     QString suprimido;          // suppressed by another means
+    QString suprimidoBaja;      // the same when deleting; empty: the same text
     QString prefijoBitacora;    // "Departamentos. "
     QString prefijoBitacoraBaja;  // when deleting; empty: the same
     QString tema;               // help topic
@@ -119,6 +120,10 @@ public:
     std::function<bool()> revisaAntesDeGuardar;
     std::function<bool()> revisaCampos;
     std::function<bool(int clave)> puedeSuprimir;
+    // The last check of a save, once the key is known good; then, after a
+    // save that was written, what the member clears.
+    std::function<bool()> revisaAntesDeEscribir;
+    std::function<void()> alGuardar;
 
 private:
     void vaciaValores();

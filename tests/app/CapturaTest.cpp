@@ -37,6 +37,13 @@ TEST(Captura, cadaOpcionDaSuImagen)
     const QString png = carpeta.filePath(QStringLiteral("bitacora.png"));
     ASSERT_EQ(corre({"captura", empresaDemo(), "49", png}).codigo, 0);
     EXPECT_EQ(QImage(png).size(), QSize(1024, 720));
+    // The terminals dialog of the tool bar has no option number; a missing
+    // terminal only says so.
+    const QString estaciones = carpeta.filePath(QStringLiteral("estaciones.png"));
+    const ResultadoDeOrden r = corre({"captura", empresaDemo(), "estaciones", estaciones, "--clave", "3"});
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_EQ(r.salida, QStringLiteral("La Estación 3 no ha sido registrada\n"));
+    EXPECT_EQ(QImage(estaciones).size(), QSize(1024, 720));
 }
 
 TEST(Captura, usoIncorrectoYBaseQueNoAbre)

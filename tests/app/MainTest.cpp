@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +116,27 @@ TEST_F(Principal, sysdbaEntraConTodo)
               (QStringList{"CONTPAQ I NÓMINAS", "NomiPAQ", "Importar de otros sistemas"}));
     EXPECT_TRUE(main->accion(39)->isVisible());
     EXPECT_FALSE(main->accion(38)->isVisible());
+}
+
+TEST_F(Principal, elBotonDeEstacionesAbreSuDialogoModal)
+{
+    entra(QStringLiteral("SYSDBA"));
+    QString titulo;
+    bool conVentana = false;
+    // The dialog runs its own loop: look at it from inside and close it.
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        titulo = d->windowTitle();
+        conVentana = d->findChild<QWidget*>(QStringLiteral("TfrmEstaciones")) != nullptr;
+        d->reject();
+    });
+    main->btnTerminales()->click();
+    EXPECT_EQ(titulo, QStringLiteral("Estaciones"));
+    EXPECT_TRUE(conVentana);
+    // Freed on close.
+    EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("TfrmEstaciones")), nullptr);
 }
 
 TEST_F(Principal, arbolSegunElTipoDeNomina)

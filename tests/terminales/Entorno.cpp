@@ -1,0 +1,3 @@
+#include "support/EntornoQt.h"
+
+[[maybe_unused]] static const bool entorno = registraEntornoQt();
