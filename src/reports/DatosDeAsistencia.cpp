@@ -271,6 +271,40 @@ Plantilla PlantillaDeTiempoExtra()
     return p;
 }
 
+Plantilla PlantillaDeChecadasCorvena()
+{
+    Plantilla p;
+    p.titulo = QStringLiteral("Tarjeta de Asistencia");
+    BandaDeReporte grupo = banda(TipoBanda::EncabezadoDeGrupo, "GroupHeader1", 22);
+    grupo.condicion = QStringLiteral("[frxDBDataset.\"ClaveEmpleado\"]");
+    grupo.objetos = {
+        campo("Tarjeta de Asistencia", 0, 0, 190, 11, true),
+        campo("Empleado: [frxDBDataset.\"ClaveEmpleado\"] [frxDBDataset.\"Nombre\"]", 0, 6, 130, 9, true),
+        campo("Referencia: [frxDBDataset.\"Referencia\"]", 130, 6, 60),
+        campo("Departamento: [frxDBDataset.\"ClaveDepartamento\"] [frxDBDataset.\"DescripcionDepartamento\"]", 0, 10.5, 130),
+        campo("Puesto: [frxDBDataset.\"DescripcionPuesto\"]", 130, 10.5, 60),
+    };
+    const char* titulos[] = {"Día", "Hora", "Tipo de checada", "Origen", "Estación"};
+    const double xs[] = {0, 28, 50, 110, 140};
+    for (int i = 0; i < 5; ++i)
+        grupo.objetos.push_back(campo(titulos[i], xs[i], 16.5, i == 4 ? 30 : xs[i + 1] - xs[i], 8, true));
+    BandaDeReporte datos = banda(TipoBanda::DatosMaestros, "MasterData1", 4.5);
+    datos.objetos = {
+        campo("[frxDBDataset.\"Fecha\"]", 0, 0, 28, 8, false, "dd/mm/yyyy"),
+        campo("[frxDBDataset.\"Fecha\"]", 28, 0, 22, 8, false, "hh:nn:ss"),
+        campo("[frxDBDataset.\"TipoChecada\"] [frxDBDataset.\"DescripcionTipoChecada\"]", 50, 0, 60),
+        campo("[frxDBDataset.\"Origen\"]", 110, 0, 30),
+        campo("[frxDBDataset.\"Estacion\"]", 140, 0, 30),
+    };
+    BandaDeReporte pie = banda(TipoBanda::PieDeGrupo, "GroupFooter1", 18);
+    ObjetoDeReporte linea;
+    linea.tipo = TipoObjeto::Linea;
+    linea.rect = QRectF(110, 10, 70, 0);
+    pie.objetos = {campo("Checadas: [COUNT]", 0, 2, 60, 8, true), linea, campo("Firma del empleado", 125, 11, 50, 8)};
+    p.bandas = {grupo, datos, pie};
+    return p;
+}
+
 DatosDeReporte AcumulaTiempoExtra(const DatosDeReporte& d)
 {
     DatosDeReporte r;

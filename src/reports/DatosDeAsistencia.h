@@ -52,4 +52,7 @@ Plantilla PlantillaNormalDeAsistencia();
 Plantilla PlantillaDeTarjetas(bool conFoto);
 Plantilla PlantillaDeTiempoExtra();
 Plantilla PlantillaCorvena();
+// The same customer's card over the punch report's rows: one card per
+// employee with the period's punches in time order.
+Plantilla PlantillaDeChecadasCorvena();
 

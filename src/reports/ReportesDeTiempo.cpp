@@ -9,6 +9,7 @@
 #include "ui/Mensaje.h"
 #include "ui/RejillaDeDatos.h"
 #include "db/ModeloConsulta.h"
+#include "reports/DatosDeAsistencia.h"
 #include "reports/ImpresionDeTabla.h"
 #include "reports/VistaPrevia.h"
 
@@ -678,59 +679,6 @@ Plantilla PlantillaDeTiempo(const InformeDeTiempo& informe)
     cuenta.tamano = 9;
     sumario.objetos.push_back(cuenta);
     p.bandas.insert(p.bandas.begin() + 1, {datos, sumario});
-    return p;
-}
-
-Plantilla PlantillaDeChecadasCorvena()
-{
-    Plantilla p;
-    p.titulo = QStringLiteral("Tarjeta de Asistencia");
-    auto texto = [](const QString& t, double x, double y, double ancho, double tamano = 8, bool negrita = false,
-                    const QString& formato = QString()) {
-        ObjetoDeReporte o = textoDeReporte(t, QRectF(x, y, ancho, 4.5));
-        o.tamano = tamano;
-        o.negrita = negrita;
-        o.formato = formato;
-        return o;
-    };
-    BandaDeReporte grupo;
-    grupo.tipo = TipoBanda::EncabezadoDeGrupo;
-    grupo.nombre = QStringLiteral("GroupHeader1");
-    grupo.condicion = QStringLiteral("[frxDBDataset.\"ClaveEmpleado\"]");
-    grupo.alto = 22;
-    grupo.objetos = {
-        texto(QStringLiteral("Tarjeta de Asistencia"), 0, 0, 190, 11, true),
-        texto(QStringLiteral("Empleado: [frxDBDataset.\"ClaveEmpleado\"] [frxDBDataset.\"Nombre\"]"), 0, 6, 130, 9, true),
-        texto(QStringLiteral("Referencia: [frxDBDataset.\"Referencia\"]"), 130, 6, 60),
-        texto(QStringLiteral("Departamento: [frxDBDataset.\"ClaveDepartamento\"] [frxDBDataset.\"DescripcionDepartamento\"]"),
-              0, 10.5, 130),
-        texto(QStringLiteral("Puesto: [frxDBDataset.\"DescripcionPuesto\"]"), 130, 10.5, 60),
-    };
-    const char* titulos[] = {"Día", "Hora", "Tipo de checada", "Origen", "Estación"};
-    const double xs[] = {0, 28, 50, 110, 140};
-    for (int i = 0; i < 5; ++i)
-        grupo.objetos.push_back(texto(QString::fromUtf8(titulos[i]), xs[i], 16.5, i == 4 ? 30 : xs[i + 1] - xs[i], 8, true));
-    BandaDeReporte datos;
-    datos.tipo = TipoBanda::DatosMaestros;
-    datos.nombre = QStringLiteral("MasterData1");
-    datos.alto = 4.5;
-    datos.objetos = {
-        texto(QStringLiteral("[frxDBDataset.\"Fecha\"]"), 0, 0, 28, 8, false, QStringLiteral("dd/mm/yyyy")),
-        texto(QStringLiteral("[frxDBDataset.\"Fecha\"]"), 28, 0, 22, 8, false, QStringLiteral("hh:nn:ss")),
-        texto(QStringLiteral("[frxDBDataset.\"TipoChecada\"] [frxDBDataset.\"DescripcionTipoChecada\"]"), 50, 0, 60),
-        texto(QStringLiteral("[frxDBDataset.\"Origen\"]"), 110, 0, 30),
-        texto(QStringLiteral("[frxDBDataset.\"Estacion\"]"), 140, 0, 30),
-    };
-    BandaDeReporte pie;
-    pie.tipo = TipoBanda::PieDeGrupo;
-    pie.nombre = QStringLiteral("GroupFooter1");
-    pie.alto = 18;
-    ObjetoDeReporte linea;
-    linea.tipo = TipoObjeto::Linea;
-    linea.rect = QRectF(110, 10, 70, 0);
-    pie.objetos = {texto(QStringLiteral("Checadas: [COUNT]"), 0, 2, 60, 8, true), linea,
-                   texto(QStringLiteral("Firma del empleado"), 125, 11, 50)};
-    p.bandas = {grupo, datos, pie};
     return p;
 }
 

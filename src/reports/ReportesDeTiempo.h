@@ -105,10 +105,6 @@ QString ArchivoDat(const QString& carpeta, const QDateTime& ahora);
 // The built-in template of a member: the page frame, landscape, one line per row.
 Plantilla PlantillaDeTiempo(const InformeDeTiempo& informe);
 
-// The "Instituto Corvena" card over the punch report's rows: one card per
-// employee with the period's punches in time order.
-Plantilla PlantillaDeChecadasCorvena();
-
 // A time or incident report window, configured by its member.
 class TfrmReporteDeTiempo : public TVentanaDeReporte, public VentanaConClave {
     Q_OBJECT
