@@ -8,6 +8,7 @@
 #include "reports/MotorDeReporte.h"
 #include "ui/Formatos.h"
 #include "ui/Mensaje.h"
+#include "ui/PanelDeHerramientas.h"
 #include "ui/RejillaDeDatos.h"
 
 #include <QCheckBox>
@@ -349,48 +350,17 @@ QWidget* TfrmChecadaManual::construyeBloque()
     capa->addLayout(filtros);
 
     auto* cuerpo = new QHBoxLayout;
-    herramientas_ = new QWidget(pagina);
-    herramientas_->setObjectName(QStringLiteral("pnlHerramientas"));
-    auto* panel = new QVBoxLayout(herramientas_);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), herramientas_);
-    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
-    sbFiltro_ = new QToolButton(herramientas_);
-    sbFiltro_->setObjectName(QStringLiteral("sbFiltro"));
-    sbFiltro_->setCheckable(true);
-    sbFiltro_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sbFiltro_->setToolTip(kHintFiltro);
-    sbFiltro_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), herramientas_);
-    imprimir->setObjectName(QStringLiteral("btnImprimir"));
-    auto* excel = new QToolButton(herramientas_);
-    excel->setObjectName(QStringLiteral("btnExportaExcel"));
-    excel->setText(QStringLiteral("Exportar a Excel"));
-    excel->setPopupMode(QToolButton::MenuButtonPopup);
-    excel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmOpciones"));
-    menu->addAction(QStringLiteral("Exportar a HTML"), this, &TfrmChecadaManual::ExportarHTML);
-    menu->addAction(QStringLiteral("Exportar a XML"), this, &TfrmChecadaManual::ExportarXML);
-    menu->addAction(QStringLiteral("Exportar a TXT"), this, &TfrmChecadaManual::ExportarTXT);
-    excel->setMenu(menu);
-    for (QWidget* w : std::initializer_list<QWidget*>{ordenar, sbFiltro_, imprimir, excel})
-        panel->addWidget(w);
-    panel->addStretch(1);
+    const PanelDeHerramientas panel = CreaPanelDeHerramientas(pagina, AccionesDe(this));
+    herramientas_ = panel.panel;
+    sbFiltro_ = panel.filtro;
     cuerpo->addWidget(herramientas_);
-    connect(ordenar, &QPushButton::clicked, this, qOverload<>(&TfrmChecadaManual::Ordenar));
-    connect(sbFiltro_, &QToolButton::toggled, this, &TfrmChecadaManual::Filtro);
-    connect(imprimir, &QPushButton::clicked, this, &TfrmChecadaManual::Imprimir);
-    connect(excel, &QToolButton::clicked, this, &TfrmChecadaManual::ExportarExcel);
 
     rejilla_ = new TRejillaDeDatos(pagina);
     rejilla_->setObjectName(QStringLiteral("cxGrid"));
     QTableView* vista = rejilla_->vista();
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vista->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vista, &QWidget::customContextMenuRequested, this,
-            [menu, vista](const QPoint& p) { menu->popup(vista->viewport()->mapToGlobal(p)); });
+    MenuContextualDeRejilla(*rejilla_, panel.menu);
     cuerpo->addWidget(rejilla_, 1);
     capa->addLayout(cuerpo, 1);
     Filtro(false);

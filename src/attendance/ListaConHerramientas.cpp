@@ -6,54 +6,22 @@
 #include "reports/ImpresionDeTabla.h"
 #include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
+#include "ui/PanelDeHerramientas.h"
 #include "ui/RejillaDeDatos.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TListaConHerramientas::TListaConHerramientas(ContextoDeVentana& ctx, const QString& titulo, QWidget* padre)
     : QWidget(padre), ctx_(ctx), titulo_(titulo)
 {
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
-    herramientas_ = new QWidget(this);
-    herramientas_->setObjectName(QStringLiteral("pnlHerramientas"));
-    auto* panel = new QVBoxLayout(herramientas_);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), herramientas_);
-    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
-    sbFiltro_ = new QToolButton(herramientas_);
-    sbFiltro_->setObjectName(QStringLiteral("sbFiltro"));
-    sbFiltro_->setCheckable(true);
-    sbFiltro_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sbFiltro_->setToolTip(kHintFiltro);
-    sbFiltro_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), herramientas_);
-    imprimir->setObjectName(QStringLiteral("btnImprimir"));
-    auto* excel = new QToolButton(herramientas_);
-    excel->setObjectName(QStringLiteral("btnExportaExcel"));
-    excel->setText(QStringLiteral("Exportar a Excel"));
-    excel->setPopupMode(QToolButton::MenuButtonPopup);
-    excel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmOpciones"));
-    menu->addAction(QStringLiteral("Exportar a HTML"), this, &TListaConHerramientas::ExportarHTML);
-    menu->addAction(QStringLiteral("Exportar a XML"), this, &TListaConHerramientas::ExportarXML);
-    menu->addAction(QStringLiteral("Exportar a TXT"), this, &TListaConHerramientas::ExportarTXT);
-    excel->setMenu(menu);
-    for (QWidget* w : std::initializer_list<QWidget*>{ordenar, sbFiltro_, imprimir, excel})
-        panel->addWidget(w);
-    panel->addStretch(1);
+    const PanelDeHerramientas panel = CreaPanelDeHerramientas(this, AccionesDe(this));
+    herramientas_ = panel.panel;
+    sbFiltro_ = panel.filtro;
     capa->addWidget(herramientas_);
-    connect(ordenar, &QPushButton::clicked, this, qOverload<>(&TListaConHerramientas::Ordenar));
-    connect(sbFiltro_, &QToolButton::toggled, this, &TListaConHerramientas::Filtro);
-    connect(imprimir, &QPushButton::clicked, this, &TListaConHerramientas::Imprimir);
-    connect(excel, &QToolButton::clicked, this, &TListaConHerramientas::ExportarExcel);
 
     rejilla_ = new TRejillaDeDatos(this);
     rejilla_->setObjectName(QStringLiteral("cxGrid"));
@@ -61,9 +29,7 @@ TListaConHerramientas::TListaConHerramientas(ContextoDeVentana& ctx, const QStri
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
     vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vista->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vista, &QWidget::customContextMenuRequested, this,
-            [menu, vista](const QPoint& p) { menu->popup(vista->viewport()->mapToGlobal(p)); });
+    MenuContextualDeRejilla(*rejilla_, panel.menu);
     capa->addWidget(rejilla_, 1);
     Filtro(false);
     herramientas_->setEnabled(false);

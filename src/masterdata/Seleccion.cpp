@@ -8,6 +8,7 @@
 #include "reports/MotorDeReporte.h"
 #include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
+#include "ui/PanelDeHerramientas.h"
 #include "ui/Pantalla.h"
 #include "ui/RejillaDeDatos.h"
 
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -291,31 +291,10 @@ TfrmSeleccionar::TfrmSeleccionar(ContextoDeVentana& ctx, MiembroDeSeleccion miem
     capa->addLayout(arriba);
 
     auto* cuerpo = new QHBoxLayout;
-    herramientas_ = new QWidget(this);
-    herramientas_->setObjectName(QStringLiteral("pnlHerramientas"));
-    auto* panel = new QVBoxLayout(herramientas_);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto* ordenar = new QPushButton(QStringLiteral("Ordenar"), herramientas_);
-    ordenar->setObjectName(QStringLiteral("btnOrdenar"));
-    sbFiltro_ = new QToolButton(herramientas_);
-    sbFiltro_->setObjectName(QStringLiteral("sbFiltro"));
-    sbFiltro_->setCheckable(true);
-    sbFiltro_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sbFiltro_->setToolTip(kHintFiltro);
-    sbFiltro_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), herramientas_);
-    imprimir->setObjectName(QStringLiteral("btnImprimir"));
-    auto* excel = new QToolButton(herramientas_);
-    excel->setObjectName(QStringLiteral("btnExportaExcel"));
-    excel->setText(QStringLiteral("Exportar a Excel"));
-    excel->setPopupMode(QToolButton::MenuButtonPopup);
-    excel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("pmOpciones"));
-    menu->addAction(QStringLiteral("Exportar a HTML"), this, &TfrmSeleccionar::ExportarHTML);
-    menu->addAction(QStringLiteral("Exportar a XML"), this, &TfrmSeleccionar::ExportarXML);
-    menu->addAction(QStringLiteral("Exportar a TXT"), this, &TfrmSeleccionar::ExportarTXT);
+    const PanelDeHerramientas panel = CreaPanelDeHerramientas(this, AccionesDe(this));
+    herramientas_ = panel.panel;
+    sbFiltro_ = panel.filtro;
+    QMenu* menu = panel.menu;
     menu->addSeparator();
     QAction* sumario = menu->addAction(QStringLiteral("Sumario"), this, &TfrmSeleccionar::Sumario);
     sumario->setCheckable(true);
@@ -324,11 +303,7 @@ TfrmSeleccionar::TfrmSeleccionar(ContextoDeVentana& ctx, MiembroDeSeleccion miem
     porGrupo->setCheckable(true);
     porGrupo->setChecked(sumarioPorGrupo_);
     mnuElementos_ = menu->addAction(kMostrarElementos, this, &TfrmSeleccionar::ElementosDelGrupo);
-    excel->setMenu(menu);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ordenar, sbFiltro_, imprimir, excel})
-        panel->addWidget(w);
-    panel->addStretch(1);
     cuerpo->addWidget(herramientas_);
 
     rejilla_ = new TRejillaDeDatos(this);
@@ -342,10 +317,6 @@ TfrmSeleccionar::TfrmSeleccionar(ContextoDeVentana& ctx, MiembroDeSeleccion miem
     connect(edDescripcion_, &QLineEdit::returnPressed, this, &TfrmSeleccionar::Buscar);
     connect(bbBuscar_, &QPushButton::clicked, this, &TfrmSeleccionar::Buscar);
     connect(ayuda, &QPushButton::clicked, this, &TfrmSeleccionar::Ayuda);
-    connect(ordenar, &QPushButton::clicked, this, qOverload<>(&TfrmSeleccionar::Ordenar));
-    connect(sbFiltro_, &QToolButton::toggled, this, &TfrmSeleccionar::Filtro);
-    connect(imprimir, &QPushButton::clicked, this, &TfrmSeleccionar::Imprimir);
-    connect(excel, &QToolButton::clicked, this, &TfrmSeleccionar::ExportarExcel);
     QTableView* vista = rejilla_->vista();
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
