@@ -31,7 +31,6 @@ namespace {
 const QString kAceptar = QStringLiteral("Aceptar");
 const QString kSeleccioneFicha =
     QStringLiteral("Seleccione la ficha \"Individual\" o \"Por Grupo de Empleados\"");
-constexpr int kClaveMaxima = 999999999;
 constexpr int kLargoObservaciones = 250;
 
 // The orders of the year list, as select positions.
@@ -351,28 +350,16 @@ QWidget* TfrmAplicarIncidencias::construyeGrupo()
     auto* pagina = new QWidget(this);
     pagina->setObjectName(QStringLiteral("tsGrupo"));
     auto* capa = new QVBoxLayout(pagina);
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Nombre"), pagina));
-    edNombre_ = new QLineEdit(pagina);
-    edNombre_->setObjectName(QStringLiteral("edNombre"));
-    filtros->addWidget(edNombre_, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Claves de"), pagina));
-    seClaveInicial_ = caja(pagina, "seClaveInicial", 0, kClaveMaxima, 0);
-    filtros->addWidget(seClaveInicial_);
-    filtros->addWidget(new QLabel(QStringLiteral("a"), pagina));
-    seClaveFinal_ = caja(pagina, "seClaveFinal", 0, kClaveMaxima, kClaveMaxima);
-    filtros->addWidget(seClaveFinal_);
-    filtros->addWidget(new QLabel(QStringLiteral("Orden"), pagina));
-    cbOrden_ = new QComboBox(pagina);
-    cbOrden_->setObjectName(QStringLiteral("cbOrden"));
+    QStringList ordenes;
     for (const auto& [texto, niveles] : OrdenesDeEmpleados())
-        cbOrden_->addItem(texto);
-    filtros->addWidget(cbOrden_);
-    auto* buscar = new QPushButton(QStringLiteral("Buscar"), pagina);
-    buscar->setObjectName(QStringLiteral("bbBuscar"));
-    connect(buscar, &QPushButton::clicked, this, &TfrmAplicarIncidencias::bbBuscarClick);
-    filtros->addWidget(buscar);
-    capa->addLayout(filtros);
+        ordenes << texto;
+    const FiltroDeEmpleadosEnPantalla filtro = CreaFiltroDeEmpleados(pagina, QStringLiteral("Claves de"), kClaveMaxima, ordenes);
+    edNombre_ = filtro.edNombre;
+    seClaveInicial_ = filtro.seClaveInicial;
+    seClaveFinal_ = filtro.seClaveFinal;
+    cbOrden_ = filtro.cbOrden;
+    connect(filtro.bbBuscar, &QPushButton::clicked, this, &TfrmAplicarIncidencias::bbBuscarClick);
+    capa->addLayout(filtro.capa);
 
     lstEmpleados_ = new TListaConHerramientas(ctx_, QStringLiteral("Empleados (Aplicar Incidencias)"), pagina);
     lstEmpleados_->setObjectName(QStringLiteral("lstEmpleados"));

@@ -1,5 +1,7 @@
 #include "attendance/ChecadaManual.h"
 
+#include "attendance/ListaConHerramientas.h"
+
 #include "db/Consulta.h"
 #include "db/ModeloConsulta.h"
 #include "platform/Version.h"
@@ -12,8 +14,8 @@
 #include "ui/RejillaDeDatos.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,7 +48,6 @@ const QString kBitacora = QStringLiteral("Registro Manual de Asistencia. Emplead
 const QString kBitacoraVarios = QStringLiteral("Registro Manual de Asistencia. Empleado:Varios");
 const QString kErrorAlActualizar = QStringLiteral("Error al actualizar los datos.\r\r");
 constexpr int kLargoComentario = 250;
-constexpr int kClaveMaxima = 999999999;
 
 const char* const kDias[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
 const char* const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
@@ -320,34 +321,17 @@ QWidget* TfrmChecadaManual::construyeBloque()
     pagina->setObjectName(QStringLiteral("tsBloque"));
     auto* capa = new QVBoxLayout(pagina);
 
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Nombre"), pagina));
-    edNombre_ = new QLineEdit(pagina);
-    edNombre_->setObjectName(QStringLiteral("edNombre"));
-    connect(edNombre_, &QLineEdit::returnPressed, this, &TfrmChecadaManual::bbBuscarClick);
-    filtros->addWidget(edNombre_, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Clave de"), pagina));
-    seClaveInicial_ = new QSpinBox(pagina);
-    seClaveInicial_->setObjectName(QStringLiteral("seClaveInicial"));
-    seClaveInicial_->setRange(0, kClaveMaxima);
-    filtros->addWidget(seClaveInicial_);
-    filtros->addWidget(new QLabel(QStringLiteral("a"), pagina));
-    seClaveFinal_ = new QSpinBox(pagina);
-    seClaveFinal_->setObjectName(QStringLiteral("seClaveFinal"));
-    seClaveFinal_->setRange(0, kClaveMaxima);
-    seClaveFinal_->setValue(kClaveMaxima);
-    filtros->addWidget(seClaveFinal_);
-    filtros->addWidget(new QLabel(QStringLiteral("Orden"), pagina));
-    cbOrden_ = new QComboBox(pagina);
-    cbOrden_->setObjectName(QStringLiteral("cbOrden"));
+    QStringList ordenes;
     for (const auto& [texto, niveles] : ordenesDelBloque())
-        cbOrden_->addItem(texto);
-    filtros->addWidget(cbOrden_);
-    auto* buscar = new QPushButton(QStringLiteral("Buscar"), pagina);
-    buscar->setObjectName(QStringLiteral("bbBuscar"));
-    connect(buscar, &QPushButton::clicked, this, &TfrmChecadaManual::bbBuscarClick);
-    filtros->addWidget(buscar);
-    capa->addLayout(filtros);
+        ordenes << texto;
+    const FiltroDeEmpleadosEnPantalla filtro = CreaFiltroDeEmpleados(pagina, QStringLiteral("Clave de"), kClaveMaxima, ordenes);
+    edNombre_ = filtro.edNombre;
+    seClaveInicial_ = filtro.seClaveInicial;
+    seClaveFinal_ = filtro.seClaveFinal;
+    cbOrden_ = filtro.cbOrden;
+    connect(edNombre_, &QLineEdit::returnPressed, this, &TfrmChecadaManual::bbBuscarClick);
+    connect(filtro.bbBuscar, &QPushButton::clicked, this, &TfrmChecadaManual::bbBuscarClick);
+    capa->addLayout(filtro.capa);
 
     auto* cuerpo = new QHBoxLayout;
     const PanelDeHerramientas panel = CreaPanelDeHerramientas(pagina, AccionesDe(this));

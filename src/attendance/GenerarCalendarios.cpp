@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,7 +22,6 @@
 namespace {
 
 const QString kAceptar = QStringLiteral("Aceptar");
-constexpr int kClaveMaxima = 999999999;
 
 QToolButton* botonDeBarra(QWidget* padre, const char* nombre, const QString& texto, const QString& pista,
                           QStyle::StandardPixmap icono)
@@ -116,36 +115,20 @@ TfrmGenerarCalendarios::TfrmGenerarCalendarios(ContextoDeVentana& ctx, QWidget* 
     // The calendar day of the first date is its weekday unless told otherwise.
     connect(dtDel_, &QDateEdit::dateChanged, this, [this](const QDate& d) { seDia_->setValue(d.dayOfWeek()); });
 
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Nombre"), this));
-    edNombre_ = new QLineEdit(this);
-    edNombre_->setObjectName(QStringLiteral("edNombre"));
-    filtros->addWidget(edNombre_, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Claves de"), this));
-    seClaveInicial_ = new QSpinBox(this);
-    seClaveInicial_->setObjectName(QStringLiteral("seClaveInicial"));
-    seClaveInicial_->setRange(0, kClaveMaxima);
-    filtros->addWidget(seClaveInicial_);
-    filtros->addWidget(new QLabel(QStringLiteral("a"), this));
-    seClaveFinal_ = new QSpinBox(this);
-    seClaveFinal_->setObjectName(QStringLiteral("seClaveFinal"));
-    seClaveFinal_->setRange(0, kClaveMaxima);
-    filtros->addWidget(seClaveFinal_);
-    filtros->addWidget(new QLabel(QStringLiteral("Orden"), this));
-    cbOrden_ = new QComboBox(this);
-    cbOrden_->setObjectName(QStringLiteral("cbOrden"));
+    QStringList ordenes;
     for (const auto& [texto, niveles] : OrdenesDeEmpleados())
-        cbOrden_->addItem(texto);
-    filtros->addWidget(cbOrden_);
+        ordenes << texto;
+    const FiltroDeEmpleadosEnPantalla filtro = CreaFiltroDeEmpleados(this, QStringLiteral("Claves de"), 0, ordenes);
+    edNombre_ = filtro.edNombre;
+    seClaveInicial_ = filtro.seClaveInicial;
+    seClaveFinal_ = filtro.seClaveFinal;
+    cbOrden_ = filtro.cbOrden;
     cbDesplazados_ = new QCheckBox(QStringLiteral("Empleados con Horarios Desplazados"), this);
     cbDesplazados_->setObjectName(QStringLiteral("cbDesplazados"));
     cbDesplazados_->setVisible(sysdba);
-    filtros->addWidget(cbDesplazados_);
-    auto* buscar = new QPushButton(QStringLiteral("Buscar"), this);
-    buscar->setObjectName(QStringLiteral("bbBuscar"));
-    connect(buscar, &QPushButton::clicked, this, &TfrmGenerarCalendarios::bbBuscarClick);
-    filtros->addWidget(buscar);
-    capa->addLayout(filtros);
+    filtro.capa->insertWidget(filtro.capa->indexOf(filtro.bbBuscar), cbDesplazados_);
+    connect(filtro.bbBuscar, &QPushButton::clicked, this, &TfrmGenerarCalendarios::bbBuscarClick);
+    capa->addLayout(filtro.capa);
 
     lista_ = new TListaConHerramientas(ctx_, QStringLiteral("Empleados (Reprocesos)"), this);
     lista_->setObjectName(QStringLiteral("lstEmpleados"));

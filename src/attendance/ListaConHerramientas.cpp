@@ -9,7 +9,12 @@
 #include "ui/PanelDeHerramientas.h"
 #include "ui/RejillaDeDatos.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 
@@ -154,4 +159,37 @@ int TListaConHerramientas::filaActual() const
         if (datos[i] == fuente)
             return static_cast<int>(i);
     return -1;
+}
+
+FiltroDeEmpleadosEnPantalla CreaFiltroDeEmpleados(QWidget* padre, const QString& etiquetaDeClaves, int claveFinal,
+                                                  const QStringList& ordenes)
+{
+    FiltroDeEmpleadosEnPantalla f;
+    f.capa = new QHBoxLayout;
+    f.capa->addWidget(new QLabel(QStringLiteral("Nombre"), padre));
+    f.edNombre = new QLineEdit(padre);
+    f.edNombre->setObjectName(QStringLiteral("edNombre"));
+    f.capa->addWidget(f.edNombre, 1);
+    f.capa->addWidget(new QLabel(etiquetaDeClaves, padre));
+    auto clave = [padre](const char* nombre, int valor) {
+        auto* s = new QSpinBox(padre);
+        s->setObjectName(QString::fromLatin1(nombre));
+        s->setRange(0, kClaveMaxima);
+        s->setValue(valor);
+        return s;
+    };
+    f.seClaveInicial = clave("seClaveInicial", 0);
+    f.capa->addWidget(f.seClaveInicial);
+    f.capa->addWidget(new QLabel(QStringLiteral("a"), padre));
+    f.seClaveFinal = clave("seClaveFinal", claveFinal);
+    f.capa->addWidget(f.seClaveFinal);
+    f.capa->addWidget(new QLabel(QStringLiteral("Orden"), padre));
+    f.cbOrden = new QComboBox(padre);
+    f.cbOrden->setObjectName(QStringLiteral("cbOrden"));
+    f.cbOrden->addItems(ordenes);
+    f.capa->addWidget(f.cbOrden);
+    f.bbBuscar = new QPushButton(QStringLiteral("Buscar"), padre);
+    f.bbBuscar->setObjectName(QStringLiteral("bbBuscar"));
+    f.capa->addWidget(f.bbBuscar);
+    return f;
 }

@@ -9,6 +9,11 @@
 #include <vector>
 
 class ContextoDeVentana;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
 class ModeloConsulta;
 class QMenu;
 class QToolButton;
@@ -70,3 +75,20 @@ private:
     QToolButton* sbFiltro_ = nullptr;
     TRejillaDeDatos* rejilla_ = nullptr;
 };
+
+// The largest employee key the filters take.
+inline constexpr int kClaveMaxima = 999999999;
+
+// The employee filter above the lists: "Nombre", the key range (labelled
+// `etiquetaDeClaves`, the last key starting at `claveFinal`), "Orden" with
+// `ordenes` and "Buscar". A window may insert more controls before "Buscar".
+struct FiltroDeEmpleadosEnPantalla {
+    QHBoxLayout* capa = nullptr;
+    QLineEdit* edNombre = nullptr;
+    QSpinBox* seClaveInicial = nullptr;
+    QSpinBox* seClaveFinal = nullptr;
+    QComboBox* cbOrden = nullptr;
+    QPushButton* bbBuscar = nullptr;
+};
+FiltroDeEmpleadosEnPantalla CreaFiltroDeEmpleados(QWidget* padre, const QString& etiquetaDeClaves, int claveFinal,
+                                                  const QStringList& ordenes);
