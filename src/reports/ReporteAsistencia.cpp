@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QRegularExpression>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,22 +73,10 @@ void TfrmReporteAsistencia::construyeParametros()
     auto* form = new QGridLayout;
     nombre_ = new QLineEdit(this);
     nombre_->setObjectName(QStringLiteral("edNombre"));
-    claveINI_ = new QLineEdit(QStringLiteral("0"), this);
-    claveINI_->setObjectName(QStringLiteral("edClaveEmpleadoINI"));
-    claveFIN_ = new QLineEdit(QStringLiteral("0"), this);
-    claveFIN_->setObjectName(QStringLiteral("edClaveEmpleadoFIN"));
-    for (QLineEdit* e : {claveINI_, claveFIN_}) {
-        e->setValidator(new QIntValidator(0, 2147483647, e));
-        e->setMaximumWidth(70);
-    }
-    fechaINI_ = new QDateEdit(QDate::currentDate(), this);
-    fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
-    fechaFIN_ = new QDateEdit(QDate::currentDate(), this);
-    fechaFIN_->setObjectName(QStringLiteral("dtFechaFIN"));
-    for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    claveINI_ = EditorDeClave(this, "edClaveEmpleadoINI");
+    claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN");
+    fechaINI_ = EditorDeFecha(this, "dtFechaINI");
+    fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
     horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
     horaINI_->setObjectName(QStringLiteral("dtHoraINI"));
     horaFIN_ = new QTimeEdit(QTime(23, 59, 59, 999), this);
@@ -104,6 +91,9 @@ void TfrmReporteAsistencia::construyeParametros()
     descontar_ = new QCheckBox(QStringLiteral("Descontar Retardos"), this);
     descontar_->setObjectName(QStringLiteral("cbDescontarRetardos"));
 
+    for (QDateEdit* d : {fechaINI_, fechaFIN_})
+        d->setMinimumWidth(d->sizeHint().width() + 12);
+    nombre_->setMinimumWidth(110);
     form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
     form->addWidget(nombre_, 0, 1, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("Clave del"), this), 1, 0);
@@ -112,14 +102,26 @@ void TfrmReporteAsistencia::construyeParametros()
     form->addWidget(claveFIN_, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 4);
     form->addWidget(fechaINI_, 0, 5);
-    form->addWidget(horaINI_, 0, 6);
     form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
     form->addWidget(fechaFIN_, 1, 5);
-    form->addWidget(horaFIN_, 1, 6);
-    form->addWidget(new QLabel(QStringLiteral("Estatus"), this), 0, 7);
-    form->addWidget(status_, 0, 8);
-    form->addWidget(diasVarios_, 2, 0, 1, 6);
-    form->addWidget(descontar_, 2, 6, 1, 3);
+    // The times, the status and the two switches under the parameter bar:
+    // beside the dates they would not fit 1024 pixels.
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Hora del"), this));
+    fila->addWidget(horaINI_);
+    fila->addWidget(new QLabel(QStringLiteral("al"), this));
+    fila->addWidget(horaFIN_);
+    fila->addSpacing(12);
+    fila->addWidget(new QLabel(QStringLiteral("Estatus"), this));
+    fila->addWidget(status_);
+    fila->addSpacing(12);
+    fila->addWidget(diasVarios_);
+    fila->addWidget(descontar_);
+    fila->addStretch(1);
+    if (auto* capa = qobject_cast<QVBoxLayout*>(layout()))
+        capa->insertLayout(1, fila);
+    else
+        form->addLayout(fila, 2, 0, 1, 6);
     p->addLayout(form);
     for (QLineEdit* e : {nombre_, claveINI_, claveFIN_})
         connect(e, &QLineEdit::returnPressed, this, &TfrmReporteAsistencia::Ejecutar);

@@ -10,8 +10,8 @@
 #include "reports/Reportes.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 
 TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre)
@@ -21,21 +21,21 @@ TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre
     setObjectName(QStringLiteral("tsReporteBitacora"));
     usaDiccionario(&main.diccionario());
     usaContexto(main, kTituloBitacora);
-    QHBoxLayout* p = panelDeParametros();
-    p->addWidget(new QLabel(QStringLiteral("Usuario"), this));
+    // Two rows, so the bar fits 1024 pixels beside the report's buttons.
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Usuario"), this), 0, 0);
     usuario_ = new QLineEdit(this);
     usuario_->setObjectName(QStringLiteral("edUserName"));
-    p->addWidget(usuario_);
-    p->addWidget(new QLabel(QStringLiteral("Del"), this));
-    inicio_ = new QDateEdit(QDate::currentDate(), this);
-    inicio_->setObjectName(QStringLiteral("dtFechaINI"));
-    inicio_->setCalendarPopup(true);
-    p->addWidget(inicio_);
-    p->addWidget(new QLabel(QStringLiteral("al"), this));
-    fin_ = new QDateEdit(QDate::currentDate(), this);
-    fin_->setObjectName(QStringLiteral("dtFechaFIN"));
-    fin_->setCalendarPopup(true);
-    p->addWidget(fin_);
+    form->addWidget(usuario_, 0, 1, 1, 3);
+    inicio_ = EditorDeFecha(this, "dtFechaINI");
+    fin_ = EditorDeFecha(this, "dtFechaFIN");
+    for (QDateEdit* d : {inicio_, fin_})
+        d->setMinimumWidth(d->sizeHint().width() + 12);
+    form->addWidget(new QLabel(QStringLiteral("Del"), this), 1, 0);
+    form->addWidget(inicio_, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
+    form->addWidget(fin_, 1, 3);
+    panelDeParametros()->addLayout(form);
     connect(usuario_, &QLineEdit::returnPressed, this, &TfrmReporteBitacora::Ejecutar);
     construyeMenuDeRejilla(DirectorioPrograma() + QStringLiteral("ReporteBitacora.ini"));
 }

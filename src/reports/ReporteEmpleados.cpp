@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,14 +159,8 @@ void TfrmReporteEmpleados::construye(ContextoDeVentana& ctx)
     sexo_ = new QComboBox(this);
     sexo_->setObjectName(QStringLiteral("cbSexo"));
     sexo_->addItems({QStringLiteral("Todos"), QStringLiteral("Femenino"), QStringLiteral("Masculino")});
-    claveINI_ = new QLineEdit(QStringLiteral("0"), this);
-    claveINI_->setObjectName(QStringLiteral("edClaveEmpleadoINI"));
-    claveFIN_ = new QLineEdit(QStringLiteral("0"), this);
-    claveFIN_->setObjectName(QStringLiteral("edClaveEmpleadoFIN"));
-    for (QLineEdit* e : {claveINI_, claveFIN_}) {
-        e->setValidator(new QIntValidator(0, 2147483647, e));
-        e->setMaximumWidth(70);
-    }
+    claveINI_ = EditorDeClave(this, "edClaveEmpleadoINI");
+    claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN");
     auto* rango = new QHBoxLayout;
     rango->addWidget(claveINI_);
     rango->addWidget(new QLabel(QStringLiteral("a"), this));
@@ -239,12 +232,7 @@ void TfrmReporteEmpleados::Ejecutar()
 
 void TfrmReporteEmpleados::muestraClave(const QString& clave)
 {
-    bool ok = false;
-    const int n = clave.trimmed().toInt(&ok);
-    const QString rango = ok && n > 0 ? QString::number(n) : QStringLiteral("0");
-    claveINI_->setText(rango);
-    claveFIN_->setText(rango);
-    nombre_->setText(ok ? QString() : clave.trimmed());
+    MuestraClaveEnRango(clave, nombre_, claveINI_, claveFIN_);
     Ejecutar();
 }
 

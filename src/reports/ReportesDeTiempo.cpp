@@ -28,7 +28,6 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -697,23 +696,12 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     nombre_ = new QLineEdit(this);
     nombre_->setObjectName(QStringLiteral("edNombre"));
     nombre_->setMinimumWidth(110);
-    claveINI_ = new QLineEdit(QStringLiteral("0"), this);
-    claveINI_->setObjectName(QStringLiteral("edClaveEmpleadoINI"));
-    claveFIN_ = new QLineEdit(QStringLiteral("0"), this);
-    claveFIN_->setObjectName(QStringLiteral("edClaveEmpleadoFIN"));
-    for (QLineEdit* e : {claveINI_, claveFIN_}) {
-        e->setValidator(new QIntValidator(0, 2147483647, e));
-        e->setMaximumWidth(56);
-    }
-    fechaINI_ = new QDateEdit(QDate::currentDate(), this);
-    fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
-    fechaFIN_ = new QDateEdit(QDate::currentDate(), this);
-    fechaFIN_->setObjectName(QStringLiteral("dtFechaFIN"));
-    for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    claveINI_ = EditorDeClave(this, "edClaveEmpleadoINI", 56);
+    claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN", 56);
+    fechaINI_ = EditorDeFecha(this, "dtFechaINI");
+    fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
+    for (QDateEdit* d : {fechaINI_, fechaFIN_})
         d->setMinimumWidth(d->sizeHint().width() + 12);
-    }
     form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
     form->addWidget(nombre_, 0, 1, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("Clave del"), this), 1, 0);
@@ -902,12 +890,7 @@ void TfrmReporteDeTiempo::InstitutoCorvena()
 
 void TfrmReporteDeTiempo::muestraClave(const QString& clave)
 {
-    bool ok = false;
-    const int n = clave.trimmed().toInt(&ok);
-    const QString rango = ok && n > 0 ? QString::number(n) : QStringLiteral("0");
-    claveINI_->setText(rango);
-    claveFIN_->setText(rango);
-    nombre_->setText(ok ? QString() : clave.trimmed());
+    MuestraClaveEnRango(clave, nombre_, claveINI_, claveFIN_);
     Ejecutar();
 }
 
@@ -973,19 +956,11 @@ TfrmReporteDiasIncompletos::TfrmReporteDiasIncompletos(ContextoDeVentana& ctx, Q
     mnuDisenarReporte()->setVisible(false);
     mnuReporteOriginal()->setVisible(false);
     auto* form = new QGridLayout;
-    empleado_ = new QLineEdit(QStringLiteral("0"), this);
-    empleado_->setObjectName(QStringLiteral("edClaveEmpleado"));
-    empleado_->setValidator(new QIntValidator(0, 2147483647, empleado_));
-    empleado_->setMaximumWidth(70);
-    fechaINI_ = new QDateEdit(QDate::currentDate(), this);
-    fechaINI_->setObjectName(QStringLiteral("dtFechaINI"));
-    fechaFIN_ = new QDateEdit(QDate::currentDate(), this);
-    fechaFIN_->setObjectName(QStringLiteral("dtFechaFIN"));
-    for (QDateEdit* d : {fechaINI_, fechaFIN_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    empleado_ = EditorDeClave(this, "edClaveEmpleado");
+    fechaINI_ = EditorDeFecha(this, "dtFechaINI");
+    fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
+    for (QDateEdit* d : {fechaINI_, fechaFIN_})
         d->setMinimumWidth(d->sizeHint().width() + 12);
-    }
     form->addWidget(new QLabel(QStringLiteral("Empleado"), this), 0, 0);
     form->addWidget(empleado_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 2);

@@ -14,6 +14,9 @@
 #include "ui/RejillaDeDatos.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QIntValidator>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -370,4 +373,32 @@ void TVentanaDeReporte::Original()
 void TVentanaDeReporte::ExportarExcel()
 {
     ExportaExcel(*rejilla_, titulo_);
+}
+
+QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho)
+{
+    auto* e = new QLineEdit(QStringLiteral("0"), padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setValidator(new QIntValidator(0, 2147483647, e));
+    e->setMaximumWidth(ancho);
+    return e;
+}
+
+QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), padre);
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+void MuestraClaveEnRango(const QString& clave, QLineEdit* nombre, QLineEdit* claveINI, QLineEdit* claveFIN)
+{
+    bool ok = false;
+    const int n = clave.trimmed().toInt(&ok);
+    const QString rango = ok && n > 0 ? QString::number(n) : QStringLiteral("0");
+    claveINI->setText(rango);
+    claveFIN->setText(rango);
+    nombre->setText(ok ? QString() : clave.trimmed());
 }

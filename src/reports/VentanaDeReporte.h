@@ -15,6 +15,8 @@ class Conexion;
 class ContextoDeVentana;
 class ModeloConsulta;
 class QAction;
+class QDateEdit;
+class QLineEdit;
 class QHBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -181,3 +183,12 @@ private:
     QAction* mnuArchivo_;
 };
 
+
+// The parameter edits the report windows share: an employee key ("0", whole
+// numbers only, `ancho` pixels at most) and a date (today, calendar pop-up,
+// dd/MM/yyyy).
+QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho = 70);
+QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre);
+// An employee key shows that employee (its key as both ends of the range); any
+// other text is a name prefix.
+void MuestraClaveEnRango(const QString& clave, QLineEdit* nombre, QLineEdit* claveINI, QLineEdit* claveFIN);
