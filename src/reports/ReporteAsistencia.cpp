@@ -77,12 +77,6 @@ void TfrmReporteAsistencia::construyeParametros()
     claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN");
     fechaINI_ = EditorDeFecha(this, "dtFechaINI");
     fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
-    horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
-    horaINI_->setObjectName(QStringLiteral("dtHoraINI"));
-    horaFIN_ = new QTimeEdit(QTime(23, 59, 59, 999), this);
-    horaFIN_->setObjectName(QStringLiteral("dtHoraFIN"));
-    for (QTimeEdit* t : {horaINI_, horaFIN_})
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     status_ = new QComboBox(this);
     status_->setObjectName(QStringLiteral("cbStatus"));
     status_->addItems({QStringLiteral("Alta"), QStringLiteral("Baja Temporal"), QStringLiteral("Baja")});
@@ -106,22 +100,14 @@ void TfrmReporteAsistencia::construyeParametros()
     form->addWidget(fechaFIN_, 1, 5);
     // The times, the status and the two switches under the parameter bar:
     // beside the dates they would not fit 1024 pixels.
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Hora del"), this));
-    fila->addWidget(horaINI_);
-    fila->addWidget(new QLabel(QStringLiteral("al"), this));
-    fila->addWidget(horaFIN_);
-    fila->addSpacing(12);
+    QHBoxLayout* fila = FilaDeHoras(this, horaINI_, horaFIN_);
     fila->addWidget(new QLabel(QStringLiteral("Estatus"), this));
     fila->addWidget(status_);
     fila->addSpacing(12);
     fila->addWidget(diasVarios_);
     fila->addWidget(descontar_);
     fila->addStretch(1);
-    if (auto* capa = qobject_cast<QVBoxLayout*>(layout()))
-        capa->insertLayout(1, fila);
-    else
-        form->addLayout(fila, 2, 0, 1, 6);
+    ponBajoLaBarra(fila);
     p->addLayout(form);
     for (QLineEdit* e : {nombre_, claveINI_, claveFIN_})
         connect(e, &QLineEdit::returnPressed, this, &TfrmReporteAsistencia::Ejecutar);

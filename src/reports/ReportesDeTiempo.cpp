@@ -743,18 +743,9 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         listas->addWidget(rangos_);
         listas->addWidget(eventos_, 0, Qt::AlignTop);
         listas->addStretch(1);
-        if (auto* capa = qobject_cast<QVBoxLayout*>(layout()))
-            capa->insertLayout(1, listas);
-        else
-            form->addLayout(listas, 2, 0, 1, 6);
+        ponBajoLaBarra(listas);
     }
     if (informe.conChecadas) {
-        horaINI_ = new QTimeEdit(QTime(0, 0, 0, 1), this);
-        horaINI_->setObjectName(QStringLiteral("dtHoraINI"));
-        horaFIN_ = new QTimeEdit(QTime(23, 59, 59, 999), this);
-        horaFIN_->setObjectName(QStringLiteral("dtHoraFIN"));
-        for (QTimeEdit* t : {horaINI_, horaFIN_})
-            t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         tipoChecada_ = new QComboBox(this);
         tipoChecada_->setObjectName(QStringLiteral("cbTipoChecada"));
         tipoChecada_->addItem(QStringLiteral("Todos"), -1);
@@ -773,22 +764,11 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         if (!hayTipos)
             Mensaje(TipoMensaje::Error, kSinTiposDeChecada, {QStringLiteral("Aceptar")}, this);
         // The times and the type under the parameter bar, which is full.
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(new QLabel(QStringLiteral("Hora del"), this));
-        fila->addWidget(horaINI_);
-        fila->addWidget(new QLabel(QStringLiteral("al"), this));
-        fila->addWidget(horaFIN_);
-        fila->addSpacing(12);
+        QHBoxLayout* fila = FilaDeHoras(this, horaINI_, horaFIN_);
         fila->addWidget(new QLabel(QStringLiteral("Tipo"), this));
         fila->addWidget(tipoChecada_);
         fila->addStretch(1);
-        if (auto* capa = qobject_cast<QVBoxLayout*>(layout())) {
-            capa->insertLayout(1, fila);
-        } else {
-            form->addWidget(horaINI_, 0, 6);
-            form->addWidget(horaFIN_, 1, 6);
-            form->addLayout(fila, 2, 0, 1, 6);
-        }
+        ponBajoLaBarra(fila);
         QAction* dat = btnImprimir()->menu()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
         dat->setObjectName(QStringLiteral("mnuExportarDat"));
         connect(dat, &QAction::triggered, this, [this] { ExportarDat(); });

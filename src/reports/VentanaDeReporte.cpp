@@ -14,6 +14,8 @@
 #include "ui/RejillaDeDatos.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QIntValidator>
 #include <QDateEdit>
@@ -375,6 +377,11 @@ void TVentanaDeReporte::ExportarExcel()
     ExportaExcel(*rejilla_, titulo_);
 }
 
+void TVentanaDeReporte::ponBajoLaBarra(QLayout* fila)
+{
+    static_cast<QVBoxLayout*>(layout())->insertLayout(1 + filasBajoLaBarra_++, fila);
+}
+
 QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho)
 {
     auto* e = new QLineEdit(QStringLiteral("0"), padre);
@@ -382,6 +389,24 @@ QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho)
     e->setValidator(new QIntValidator(0, 2147483647, e));
     e->setMaximumWidth(ancho);
     return e;
+}
+
+QHBoxLayout* FilaDeHoras(QWidget* padre, QTimeEdit*& ini, QTimeEdit*& fin)
+{
+    ini = new QTimeEdit(QTime(0, 0, 0, 1), padre);
+    ini->setObjectName(QStringLiteral("dtHoraINI"));
+    fin = new QTimeEdit(QTime(23, 59, 59, 999), padre);
+    fin->setObjectName(QStringLiteral("dtHoraFIN"));
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Hora del"), padre));
+    for (QTimeEdit* t : {ini, fin}) {
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        if (t == fin)
+            fila->addWidget(new QLabel(QStringLiteral("al"), padre));
+        fila->addWidget(t);
+    }
+    fila->addSpacing(12);
+    return fila;
 }
 
 QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre)

@@ -15,6 +15,8 @@ class Conexion;
 class ContextoDeVentana;
 class ModeloConsulta;
 class QAction;
+class QLayout;
+class QTimeEdit;
 class QDateEdit;
 class QLineEdit;
 class QHBoxLayout;
@@ -126,6 +128,9 @@ protected:
     void fijaSalto(const SaltoDeDetalle& salto) { salto_ = salto; }
     // The order a window starts with, or one of its own commands sets.
     void fijaOrden(const QString& orden) { orden_ = orden; }
+    // A row of parameters under the bar, for what does not fit beside it at
+    // 1024 pixels; rows stay in the order they are added.
+    void ponBajoLaBarra(QLayout* fila);
     // "Sumario", "Sumario por grupo", "Mostrar/Ocultar elementos del grupo",
     // "Guardar configuración de columnas", "Mostrar todas las comlumnas" and
     // "Seleccionar Columnas"; the layout is kept in `archivoDeDiseno`.
@@ -181,6 +186,7 @@ private:
     QAction* mnuDisenar_;
     QAction* mnuOriginal_;
     QAction* mnuArchivo_;
+    int filasBajoLaBarra_ = 0;
 };
 
 
@@ -189,6 +195,9 @@ private:
 // dd/MM/yyyy).
 QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho = 70);
 QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre);
+// "Hora del" `dtHoraINI` "al" `dtHoraFIN` (the whole day at first, HH:mm:ss)
+// as the start of a row; the edits are returned in `ini` and `fin`.
+QHBoxLayout* FilaDeHoras(QWidget* padre, QTimeEdit*& ini, QTimeEdit*& fin);
 // An employee key shows that employee (its key as both ends of the range); any
 // other text is a name prefix.
 void MuestraClaveEnRango(const QString& clave, QLineEdit* nombre, QLineEdit* claveINI, QLineEdit* claveFIN);
