@@ -339,10 +339,12 @@ Select
   E.SeguroSocial,
   E.FotoEmpleado
 From Asistencia A
+  -- "+ 0" leaves the (employee, date) index alone to find the incident: the
+  -- incident-key index would add every incident of that kind in the company.
   Left Join Incidencias I
     On I.ClaveEmpleado = A.ClaveEmpleado
    And I.FechaIncidencia = Cast(A.Entrada As Date)
-   And I.ClaveIncidencia = A.ClaveIncidencia
+   And I.ClaveIncidencia + 0 = A.ClaveIncidencia
   Left Join CatalogoIncidencias CI On CI.ClaveIncidencia = A.ClaveIncidencia
   Left Join CatalogoIncidencias CI2 On CI2.ClaveIncidencia = A.ClaveIncidencia_2
   Left Join TipoDia TD On TD.TipoDia = A.TipoDia
