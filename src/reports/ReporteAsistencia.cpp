@@ -70,13 +70,7 @@ TfrmReporteAsistencia::TfrmReporteAsistencia(ContextoDeVentana& main, QWidget* p
 void TfrmReporteAsistencia::construyeParametros()
 {
     QHBoxLayout* p = panelDeParametros();
-    auto* form = new QGridLayout;
-    nombre_ = new QLineEdit(this);
-    nombre_->setObjectName(QStringLiteral("edNombre"));
-    claveINI_ = EditorDeClave(this, "edClaveEmpleadoINI");
-    claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN");
-    fechaINI_ = EditorDeFecha(this, "dtFechaINI");
-    fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
+    QGridLayout* form = ParametrosDeEmpleadoYPeriodo(this, nombre_, claveINI_, claveFIN_, fechaINI_, fechaFIN_);
     status_ = new QComboBox(this);
     status_->setObjectName(QStringLiteral("cbStatus"));
     status_->addItems({QStringLiteral("Alta"), QStringLiteral("Baja Temporal"), QStringLiteral("Baja")});
@@ -85,19 +79,6 @@ void TfrmReporteAsistencia::construyeParametros()
     descontar_ = new QCheckBox(QStringLiteral("Descontar Retardos"), this);
     descontar_->setObjectName(QStringLiteral("cbDescontarRetardos"));
 
-    for (QDateEdit* d : {fechaINI_, fechaFIN_})
-        d->setMinimumWidth(d->sizeHint().width() + 12);
-    nombre_->setMinimumWidth(110);
-    form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
-    form->addWidget(nombre_, 0, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Clave del"), this), 1, 0);
-    form->addWidget(claveINI_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
-    form->addWidget(claveFIN_, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 4);
-    form->addWidget(fechaINI_, 0, 5);
-    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
-    form->addWidget(fechaFIN_, 1, 5);
     // The times, the status and the two switches under the parameter bar:
     // beside the dates they would not fit 1024 pixels.
     QHBoxLayout* fila = FilaDeHoras(this, horaINI_, horaFIN_);

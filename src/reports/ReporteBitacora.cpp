@@ -29,8 +29,6 @@ TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre
     form->addWidget(usuario_, 0, 1, 1, 3);
     inicio_ = EditorDeFecha(this, "dtFechaINI");
     fin_ = EditorDeFecha(this, "dtFechaFIN");
-    for (QDateEdit* d : {inicio_, fin_})
-        d->setMinimumWidth(d->sizeHint().width() + 12);
     form->addWidget(new QLabel(QStringLiteral("Del"), this), 1, 0);
     form->addWidget(inicio_, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);

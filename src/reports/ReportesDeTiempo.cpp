@@ -692,26 +692,7 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     fijaOrden(informe.orden);
     fijaSalto({1, QStringLiteral("mnuEmpleados"), QStringLiteral("NGS"), 0, false});
 
-    auto* form = new QGridLayout;
-    nombre_ = new QLineEdit(this);
-    nombre_->setObjectName(QStringLiteral("edNombre"));
-    nombre_->setMinimumWidth(110);
-    claveINI_ = EditorDeClave(this, "edClaveEmpleadoINI", 56);
-    claveFIN_ = EditorDeClave(this, "edClaveEmpleadoFIN", 56);
-    fechaINI_ = EditorDeFecha(this, "dtFechaINI");
-    fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
-    for (QDateEdit* d : {fechaINI_, fechaFIN_})
-        d->setMinimumWidth(d->sizeHint().width() + 12);
-    form->addWidget(new QLabel(QStringLiteral("Nombre"), this), 0, 0);
-    form->addWidget(nombre_, 0, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Clave del"), this), 1, 0);
-    form->addWidget(claveINI_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 2);
-    form->addWidget(claveFIN_, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 4);
-    form->addWidget(fechaINI_, 0, 5);
-    form->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
-    form->addWidget(fechaFIN_, 1, 5);
+    QGridLayout* form = ParametrosDeEmpleadoYPeriodo(this, nombre_, claveINI_, claveFIN_, fechaINI_, fechaFIN_, 56);
     auto lista = [this](const char* nombre, const QStringList& items, int marcadosAlInicio) {
         auto* l = new QListWidget(this);
         l->setObjectName(QString::fromLatin1(nombre));
@@ -939,8 +920,6 @@ TfrmReporteDiasIncompletos::TfrmReporteDiasIncompletos(ContextoDeVentana& ctx, Q
     empleado_ = EditorDeClave(this, "edClaveEmpleado");
     fechaINI_ = EditorDeFecha(this, "dtFechaINI");
     fechaFIN_ = EditorDeFecha(this, "dtFechaFIN");
-    for (QDateEdit* d : {fechaINI_, fechaFIN_})
-        d->setMinimumWidth(d->sizeHint().width() + 12);
     form->addWidget(new QLabel(QStringLiteral("Empleado"), this), 0, 0);
     form->addWidget(empleado_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 2);

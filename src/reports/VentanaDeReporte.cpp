@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -415,7 +416,33 @@ QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre)
     d->setObjectName(QString::fromLatin1(nombre));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumWidth(d->sizeHint().width() + 12);
     return d;
+}
+
+QGridLayout* ParametrosDeEmpleadoYPeriodo(QWidget* padre, QLineEdit*& nombre, QLineEdit*& claveINI,
+                                          QLineEdit*& claveFIN, QDateEdit*& fechaINI, QDateEdit*& fechaFIN,
+                                          int anchoDeClave)
+{
+    nombre = new QLineEdit(padre);
+    nombre->setObjectName(QStringLiteral("edNombre"));
+    nombre->setMinimumWidth(110);
+    claveINI = EditorDeClave(padre, "edClaveEmpleadoINI", anchoDeClave);
+    claveFIN = EditorDeClave(padre, "edClaveEmpleadoFIN", anchoDeClave);
+    fechaINI = EditorDeFecha(padre, "dtFechaINI");
+    fechaFIN = EditorDeFecha(padre, "dtFechaFIN");
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Nombre"), padre), 0, 0);
+    form->addWidget(nombre, 0, 1, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Clave del"), padre), 1, 0);
+    form->addWidget(claveINI, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("al"), padre), 1, 2);
+    form->addWidget(claveFIN, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Del"), padre), 0, 4);
+    form->addWidget(fechaINI, 0, 5);
+    form->addWidget(new QLabel(QStringLiteral("al"), padre), 1, 4);
+    form->addWidget(fechaFIN, 1, 5);
+    return form;
 }
 
 void MuestraClaveEnRango(const QString& clave, QLineEdit* nombre, QLineEdit* claveINI, QLineEdit* claveFIN)

@@ -15,6 +15,7 @@ class Conexion;
 class ContextoDeVentana;
 class ModeloConsulta;
 class QAction;
+class QGridLayout;
 class QLayout;
 class QTimeEdit;
 class QDateEdit;
@@ -192,9 +193,15 @@ private:
 
 // The parameter edits the report windows share: an employee key ("0", whole
 // numbers only, `ancho` pixels at most) and a date (today, calendar pop-up,
-// dd/MM/yyyy).
+// dd/MM/yyyy, wide enough for the whole date beside its arrow).
 QLineEdit* EditorDeClave(QWidget* padre, const char* nombre, int ancho = 70);
 QDateEdit* EditorDeFecha(QWidget* padre, const char* nombre);
+// "Nombre" and "Clave del … al" beside "Del … al" on two rows: the employee
+// and period parameters most report windows open with, made into the given
+// pointers.
+QGridLayout* ParametrosDeEmpleadoYPeriodo(QWidget* padre, QLineEdit*& nombre, QLineEdit*& claveINI,
+                                          QLineEdit*& claveFIN, QDateEdit*& fechaINI, QDateEdit*& fechaFIN,
+                                          int anchoDeClave = 70);
 // "Hora del" `dtHoraINI` "al" `dtHoraFIN` (the whole day at first, HH:mm:ss)
 // as the start of a row; the edits are returned in `ini` and `fin`.
 QHBoxLayout* FilaDeHoras(QWidget* padre, QTimeEdit*& ini, QTimeEdit*& fin);
