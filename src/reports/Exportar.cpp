@@ -170,6 +170,30 @@ void finHTML(Lineas& l)
     l << QStringLiteral("</html>");
 }
 
+// The title band, the headings, one row per record and the end of the page.
+// An empty value writes the given empty cell; any other is escaped between
+// the cell's opening (followed by its alignment) and its closing.
+void cuerpoHTML(Lineas& l, const Tabla& t, const QString& titulo, const QString& vacia, const QString& abre,
+                const QString& tras, const QString& cierra)
+{
+    bandaDeTitulo(l, titulo);
+    encabezadosHTML(l, t);
+    Progreso progreso(static_cast<int>(t.filas.size()));
+    for (size_t i = 0; i < t.filas.size(); ++i) {
+        l << QStringLiteral("    <TR>");
+        for (const ColumnaExportada& c : t.columnas) {
+            const QString v = t.texto(t.filas[i], c.indice);
+            if (v.trimmed().isEmpty())
+                l << vacia;
+            else
+                l << abre + alineacionHTML(c.alineacion) + tras + EscapaHTML(v) + cierra;
+        }
+        l << QStringLiteral("    </TR>");
+        progreso.paso(static_cast<int>(i) + 1);
+    }
+    finHTML(l);
+}
+
 QString escribeTXT(const Tabla& t, const QStringList& cabecera, const QString& ruta)
 {
     Lineas l(ruta);
@@ -293,23 +317,8 @@ QString EscribeHTML(TRejillaDeDatos& vista, const QString& titulo, const QString
              QStringLiteral("</FONT></TD>");
     l << QStringLiteral("    </TR>");
     l << QStringLiteral("  </TABLE>");
-    bandaDeTitulo(l, titulo);
-    encabezadosHTML(l, t);
-    Progreso progreso(static_cast<int>(t.filas.size()));
-    for (size_t i = 0; i < t.filas.size(); ++i) {
-        l << QStringLiteral("    <TR>");
-        for (const ColumnaExportada& c : t.columnas) {
-            const QString v = t.texto(t.filas[i], c.indice);
-            if (v.trimmed().isEmpty())
-                l << QStringLiteral("      <TD>&nbsp;</TD>");
-            else
-                l << QStringLiteral("      <TD align=") + alineacionHTML(c.alineacion) + QStringLiteral(" >") +
-                         EscapaHTML(v) + QStringLiteral("</TD>");
-        }
-        l << QStringLiteral("    </TR>");
-        progreso.paso(static_cast<int>(i) + 1);
-    }
-    finHTML(l);
+    cuerpoHTML(l, t, titulo, QStringLiteral("      <TD>&nbsp;</TD>"), QStringLiteral("      <TD align="),
+               QStringLiteral(" >"), QStringLiteral("</TD>"));
     return l.cierra();
 }
 
@@ -327,23 +336,8 @@ QString EscribeGridHTML(TRejillaDeRegistros& grid, const QString& titulo, const 
              QStringLiteral("</FONT></TD>");
     l << QStringLiteral("    </TR>");
     l << QStringLiteral("  </TABLE>");
-    bandaDeTitulo(l, titulo);
-    encabezadosHTML(l, t);
-    Progreso progreso(static_cast<int>(t.filas.size()));
-    for (size_t i = 0; i < t.filas.size(); ++i) {
-        l << QStringLiteral("    <TR>");
-        for (const ColumnaExportada& c : t.columnas) {
-            const QString v = t.texto(t.filas[i], c.indice);
-            if (v.trimmed().isEmpty())
-                l << QStringLiteral("      <TD  ><FONT >&nbsp;</FONT></TD>");
-            else
-                l << QStringLiteral("      <TD  align=") + alineacionHTML(c.alineacion) + QStringLiteral(" ><FONT >") +
-                         EscapaHTML(v) + QStringLiteral("</FONT></TD>");
-        }
-        l << QStringLiteral("    </TR>");
-        progreso.paso(static_cast<int>(i) + 1);
-    }
-    finHTML(l);
+    cuerpoHTML(l, t, titulo, QStringLiteral("      <TD  ><FONT >&nbsp;</FONT></TD>"), QStringLiteral("      <TD  align="),
+               QStringLiteral(" ><FONT >"), QStringLiteral("</FONT></TD>"));
     return l.cierra();
 }
 
