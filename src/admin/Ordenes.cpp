@@ -85,6 +85,8 @@ const char* const kAyuda =
     "                   reprocesa checadas, tiempo extra, retardos o incidencias\n"
     "  asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"]\n"
     "                   cuentas de la asistencia del día\n"
+    "  registro-manual RUTA --fecha F (--empleado N | --grupo) (--hora HH:MM | --generar | --recorrer H:MM)\n"
+    "                   registra checadas manuales o recorre el horario de un día\n"
     "  usuario RUTA --login L --nivel N\n"
     "                   agrega, modifica o suprime un usuario del programa\n"
     "  nomina noi5 RUTA --desde F --hasta F --tipo faltas|horas-extra --salida ARCHIVO.xls\n"
@@ -785,6 +787,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reprocesar(resto, out, err);
     if (orden == u"asistencia-del-dia")
         return asistenciaDelDia(resto, out, err);
+    if (orden == u"registro-manual")
+        return registroManual(resto, out, err);
     if (orden == u"usuario")
         return usuario(resto, out, err);
     if (orden == u"reporte")

@@ -3,6 +3,7 @@
 #include "admin/EntradaPorVentana.h"
 #include "admin/Ordenes.h"
 #include "attendance/AplicacionDeIncidencias.h"
+#include "attendance/ConsultaDeEmpleados.h"
 #include "attendance/RegistroDeChecadas.h"
 #include "attendance/Reproceso.h"
 #include "attendance/TableroDelDia.h"
@@ -213,6 +214,30 @@ const QString kAyudaTablero = QString::fromUtf8(
     "Opciones:\n")
     + kOpcionesDeEntradaAyuda
     + QString::fromUtf8("\nTermina con 0 si mostró las cuentas, 1 si no pudo y 2 si la orden está mal escrita.\n");
+
+const QString kAyudaRegistroManual = QString::fromUtf8(
+    "Uso: chelvo-admin registro-manual RUTA --fecha AAAA-MM-DD\n"
+    "         (--empleado N | --grupo [--nombre T] [--claves A-B])\n"
+    "         (--hora HH:MM | --generar | --recorrer [-]H:MM)\n"
+    "\n"
+    "Entra a la empresa de RUTA como lo hace la ventana de acceso y hace lo que\n"
+    "el botón de registrar de la ventana Registro Manual de Asistencia: con\n"
+    "--hora registra una checada manual a esa hora (con el segundo 1); con\n"
+    "--generar registra la entrada, la comida (si el día la tiene) y la salida\n"
+    "del horario del día. A un empleado, o a cada empleado activo del bloque\n"
+    "(nombre que empieza con T, claves de A a B, en orden de clave). Con\n"
+    "--recorrer mueve el horario del día del empleado las horas y minutos dados,\n"
+    "como «Recorrer horario». Muestra una línea por checada con la respuesta del\n"
+    "motor y cada mensaje que la ventana mostraría.\n"
+    "\n"
+    "Opciones:\n")
+    + kOpcionesDeEntradaAyuda
+    + QString::fromUtf8(
+        "\n"
+        "Termina con 0 si se llamó al motor para todas las checadas (aunque no las\n"
+        "guardara), 1 si no pudo (empleado inexistente o fuera de su alcance, sin\n"
+        "derechos, día sin calendario, error de la base de datos) y 2 si la orden\n"
+        "está mal escrita.\n");
 
 } // namespace
 
@@ -459,4 +484,167 @@ int asistenciaDelDia(const QStringList& args, QTextStream& out, QTextStream& err
         return 1;
     }
     return 0;
+}
+
+int registroManual(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Argumentos a = lee(args,
+                       {QStringLiteral("fecha"), QStringLiteral("empleado"), QStringLiteral("nombre"),
+                        QStringLiteral("claves"), QStringLiteral("hora"), QStringLiteral("recorrer")},
+                       {QStringLiteral("grupo"), QStringLiteral("generar")});
+    if (a.ayuda) {
+        out << kAyudaRegistroManual;
+        return 0;
+    }
+    const QDate dia = fecha(a, QStringLiteral("fecha"));
+    const bool porGrupo = a.banderas.contains(QStringLiteral("grupo"));
+    if (a.problema.isEmpty() && porGrupo == a.opciones.contains(QStringLiteral("empleado")))
+        a.problema = QStringLiteral("Indique --empleado N o --grupo");
+    if (a.problema.isEmpty() && !porGrupo
+        && (a.opciones.contains(QStringLiteral("nombre")) || a.opciones.contains(QStringLiteral("claves"))))
+        a.problema = QStringLiteral("--nombre y --claves son del grupo");
+    const int empleado = entero(a, QStringLiteral("empleado"), 0, 1, 999999999);
+    const bool generar = a.banderas.contains(QStringLiteral("generar"));
+    const bool recorrer = a.opciones.contains(QStringLiteral("recorrer"));
+    const bool conHora = a.opciones.contains(QStringLiteral("hora"));
+    if (a.problema.isEmpty() && int(generar) + int(recorrer) + int(conHora) != 1)
+        a.problema = QStringLiteral("Indique una de --hora HH:MM, --generar o --recorrer H:MM");
+    if (a.problema.isEmpty() && recorrer && porGrupo)
+        a.problema = QStringLiteral("--recorrer es de un empleado");
+    QTime hora;
+    if (a.problema.isEmpty() && conHora) {
+        hora = QTime::fromString(a.opciones.value(QStringLiteral("hora")).trimmed(), QStringLiteral("HH:mm"));
+        if (!hora.isValid())
+            a.problema = QStringLiteral("Hora inválida: «%1»; use HH:MM").arg(a.opciones.value(QStringLiteral("hora")));
+    }
+    // The window's "Recorrer horario": hours -8 ... 8 and minutes -60 ... 60.
+    int desplazamiento = 0;
+    if (a.problema.isEmpty() && recorrer) {
+        const auto m = QRegularExpression(QStringLiteral("^([+-]?)(\\d{1,2}):(\\d{2})$"))
+                           .match(a.opciones.value(QStringLiteral("recorrer")).trimmed());
+        const int h = m.hasMatch() ? m.captured(2).toInt() : 99;
+        const int mi = m.hasMatch() ? m.captured(3).toInt() : 99;
+        if (h > 8 || mi > 60)
+            a.problema = QStringLiteral("Desplazamiento inválido en --recorrer: «%1»; use [-]H:MM (hasta 8:60)")
+                             .arg(a.opciones.value(QStringLiteral("recorrer")));
+        else
+            desplazamiento = (m.captured(1) == u"-" ? -1 : 1) * (h * 60 + mi);
+    }
+    FiltroDeEmpleados filtro;
+    filtro.nombre = a.opciones.value(QStringLiteral("nombre"));
+    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("claves"))) {
+        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"))
+                           .match(a.opciones.value(QStringLiteral("claves")).trimmed());
+        if (!m.hasMatch() || m.captured(2).toInt() < m.captured(1).toInt())
+            a.problema = QStringLiteral("Claves inválidas: «%1»; use A-B").arg(a.opciones.value(QStringLiteral("claves")));
+        else {
+            filtro.claveInicial = m.captured(1).toInt();
+            filtro.claveFinal = m.captured(2).toInt();
+        }
+    }
+    if (!a.problema.isEmpty()) {
+        err << a.problema << "\n\n" << kAyudaRegistroManual;
+        return 2;
+    }
+    if (!conVentanas(err))
+        return 1;
+
+    EntradaPorVentana entrada;
+    if (!entrada.entra(a.posicionales[0], a.opciones, err))
+        return 1;
+    TMainForm& main = entrada.main();
+    entrada.mensajes().limpia();
+    const TAcceso derechos = main.TraeAcceso(kMenuRegistroManual);
+    if (!derechos.Abrir || !derechos.Guardar) {
+        err << kSinAcceso << "\n";
+        return 1;
+    }
+    const Conexion& cx = main.conexion();
+    std::vector<int> empleados;
+    try {
+        if (porGrupo) {
+            Transaccion tr(cx, ModoTransaccion::SoloLectura);
+            empleados = ClavesDeConsulta(tr, ConsultaDeEmpleados(main.sesion(), filtro, ClausulaDeOrden::dePosicion(1)));
+        } else {
+            if (!empleadoAlcanzable(cx, main.sesion(), empleado, err))
+                return 1;
+            empleados = {empleado};
+            // Choosing the employee in the window generates his days when
+            // the date has none.
+            Transaccion tr(cx);
+            if (!LeeHorarioDelDia(tr, empleado, dia))
+                GeneraDiasDelEmpleado(tr, empleado);
+            tr.commit();
+        }
+    } catch (const ErrorBD& e) {
+        err << "Error: " << enLineas(e.mensaje()) << "\n";
+        return 1;
+    }
+    if (empleados.empty()) {
+        err << kGrupoVacio << "\n";
+        return 1;
+    }
+
+    if (recorrer) {
+        try {
+            Transaccion tr(cx);
+            if (!LeeHorarioDelDia(tr, empleado, dia)) {
+                err << kSinHorarioDefinido << "\n";
+                return 1;
+            }
+            RecorreHorario(tr, empleado, dia, desplazamiento);
+            tr.commit();
+        } catch (const ErrorBD& e) {
+            err << "Error al limpiar las checadas del empleado " << empleado << " \n\n" << enLineas(e.mensaje()) << "\n";
+            return 1;
+        }
+        out << kHorarioModificado << "\n";
+        return 0;
+    }
+
+    bool todas = true;
+    auto checa = [&](int clave, const QDateTime& instante) {
+        out << "Empleado " << clave << " " << instante.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << ": ";
+        try {
+            Transaccion tr(cx);
+            const RespuestaDeChecada r = RegistraChecada(tr, clave, instante, kEstacionManual);
+            tr.commit();
+            out << r.texto() << "\n";
+            if (!r.aviso.trimmed().isEmpty())
+                out << r.aviso.trimmed() << "\n";
+        } catch (const ErrorBD& e) {
+            out << "Error: " << enLineas(e.mensaje()) << "\n";
+            todas = false;
+        }
+        out.flush();
+    };
+    for (int clave : empleados) {
+        if (!generar) {
+            checa(clave, HoraTecleada(dia, hora));
+            continue;
+        }
+        std::optional<HorarioDelDia> h;
+        try {
+            Transaccion tr(cx, ModoTransaccion::SoloLectura);
+            h = LeeHorarioDelDia(tr, clave, dia);
+        } catch (const ErrorBD& e) {
+            out << "Error: " << enLineas(e.mensaje()) << "\n";
+            todas = false;
+            continue;
+        }
+        if (!h) {
+            out << MensajeSinCalendarioDelDia(clave, dia) << "\n";
+            todas = false;
+            continue;
+        }
+        for (const QDateTime& t : ChecadasDelHorario(*h))
+            checa(clave, t);
+    }
+    if (porGrupo) {
+        main.RegistraBitacora(kBitacoraRegistroManualVarios);
+        out << kFinDelProceso << "\n";
+    } else {
+        main.RegistraBitacora(kBitacoraRegistroManual + QString::number(empleado));
+    }
+    return todas ? 0 : 1;
 }

@@ -22,6 +22,8 @@ struct FiltroDeEmpleados {
     QString nombre;        // start of "Nombre ApellidoPaterno ApellidoMaterno", any case
     int claveInicial = 0;  // the range counts when its end is above 0 and not below its start
     int claveFinal = 0;
+    // The reprocessing list also ignores a range that starts at 0.
+    bool rangoDesdeUno = false;
     bool soloActivos = true;
     // Only active employees with a day whose day number is not its weekday's.
     bool desplazados = false;

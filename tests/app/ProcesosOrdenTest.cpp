@@ -191,4 +191,122 @@ TEST_F(ProcesosOrden, AsistenciaDelDiaConOtraHora)
     EXPECT_TRUE(antes.salida.endsWith(QStringLiteral("Ya no llegaron: 0\n")));
 }
 
+TEST_F(ProcesosOrden, RegistroManualComoLaVentana)
+{
+    {
+        Conexion c = abre();
+        ejecuta(c, QStringLiteral("Update Empresa Set Bitacora = 1"));
+    }
+    auto checadas = [this](int empleado) {
+        Conexion c = abre();
+        std::vector<QString> r;
+        for (const Fila& f : filas(c, QStringLiteral("Select Fecha, Origen, Estacion From Checadas "
+                                                     "Where ClaveEmpleado = :E Order By Fecha"),
+                                   {{"E", empleado}}))
+            r.push_back(f[0].toDateTime().toString(QStringLiteral("dd HH:mm:ss")) + u' ' + f[1].toString() + u' '
+                        + f[2].toString());
+        return r;
+    };
+
+    // A typed 07:58 goes in at 07:58:01, manual, from terminal -1000.
+    const ResultadoDeOrden uno =
+        corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--hora", "07:58"});
+    ASSERT_EQ(uno.codigo, 0) << uno.errores.toStdString();
+    EXPECT_EQ(lineas(uno.salida), QStringList{QStringLiteral("Empleado 1 01/03/2024 07:58:01: Entrada")});
+    EXPECT_EQ(checadas(1), std::vector<QString>{QStringLiteral("01 07:58:01 1 -1000")});
+
+    // The day generated from the schedule: entry, lunch, exit plus one second.
+    const ResultadoDeOrden generado =
+        corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "2", "--generar"});
+    ASSERT_EQ(generado.codigo, 0) << generado.errores.toStdString();
+    EXPECT_EQ(lineas(generado.salida).size(), 4);
+    EXPECT_EQ(checadas(2), (std::vector<QString>{QStringLiteral("01 08:00:00 1 -1000"),
+                                                 QStringLiteral("01 13:00:00 1 -1000"),
+                                                 QStringLiteral("01 14:00:00 1 -1000"),
+                                                 QStringLiteral("01 17:00:01 1 -1000")}));
+    {
+        Conexion c = abre();
+        const Fila f = dia(c, 2, kViernes);
+        for (const char* s : {"StatusEntrada", "StatusEntradaComida", "StatusSalidaComida", "StatusSalida"})
+            EXPECT_EQ(f[QString::fromLatin1(s)].toString(), QStringLiteral("S")) << s;
+    }
+    // A date before the employee's days has nothing to generate from.
+    const ResultadoDeOrden sinDias =
+        corre({"registro-manual", ruta, "--fecha", "2024-02-19", "--empleado", "3", "--generar"});
+    EXPECT_EQ(sinDias.codigo, 1);
+    EXPECT_EQ(lineas(sinDias.salida),
+              QStringList{QStringLiteral("No se ha generado el calendario del empleado 3 del día 19/02/2024")});
+    EXPECT_TRUE(checadas(3).empty());
+
+    // The block: keys 2 to 3 at 09:10, then "Fin del proceso".
+    const ResultadoDeOrden bloque = corre(
+        {"registro-manual", ruta, "--fecha", "2024-02-29", "--grupo", "--claves", "2-3", "--hora", "09:10"});
+    ASSERT_EQ(bloque.codigo, 0) << bloque.errores.toStdString();
+    EXPECT_EQ(lineas(bloque.salida).size(), 3);
+    EXPECT_EQ(lineas(bloque.salida).value(2), QStringLiteral("Fin del proceso"));
+    EXPECT_EQ(checadas(3), std::vector<QString>{QStringLiteral("29 09:10:01 1 -1000")});
+    EXPECT_EQ(checadas(1).size(), 1u);
+
+    // The schedule shift: 90 minutes earlier, lunch too.
+    const ResultadoDeOrden recorre =
+        corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "3", "--recorrer", "-1:30"});
+    ASSERT_EQ(recorre.codigo, 0) << recorre.errores.toStdString();
+    EXPECT_EQ(recorre.salida, QStringLiteral("Horario Modificado\n"));
+    Conexion c = abre();
+    const Fila f = dia(c, 3, kViernes);
+    EXPECT_EQ(f["Entrada"].toDateTime(), instante(kViernes, QTime(6, 30)));
+    EXPECT_EQ(f["EntradaComida"].toDateTime(), instante(kViernes, QTime(11, 30)));
+    EXPECT_EQ(f["SalidaComida"].toDateTime(), instante(kViernes, QTime(12, 30)));
+    EXPECT_EQ(f["Salida"].toDateTime(), instante(kViernes, QTime(15, 30)));
+    EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Bitacora Where Referencia = "
+                                       "'Registro Manual de Asistencia. Empleado: 1'")),
+              1);
+    EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Bitacora Where Referencia = "
+                                       "'Registro Manual de Asistencia. Empleado:Varios'")),
+              1);
+}
+
+TEST_F(ProcesosOrden, RegistroManualUsoYDerechos)
+{
+    const QStringList malas[] = {
+        {"registro-manual", ruta, "--empleado", "1", "--hora", "08:00"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--hora", "08:00"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--hora", "08:00", "--generar"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--hora", "25:00"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--grupo", "--recorrer", "1:00"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--recorrer", "9:00"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--recorrer", "1:61"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--claves", "1-2", "--generar"},
+    };
+    for (const QStringList& m : malas) {
+        const ResultadoDeOrden r = corre(m);
+        EXPECT_EQ(r.codigo, 2) << m.join(u' ').toStdString();
+        EXPECT_TRUE(r.errores.contains(QStringLiteral("Uso: chelvo-admin registro-manual"))) << m.join(u' ').toStdString();
+    }
+    const ResultadoDeOrden nadie =
+        corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "77", "--hora", "08:00"});
+    EXPECT_EQ(nadie.codigo, 1);
+    EXPECT_EQ(nadie.errores, QStringLiteral("La clave de Empleado 77 no ha sido registrada\n"));
+
+    // Registering needs Guardar; a department user reaches only his own.
+    usuario(QStringLiteral("SINGUARDAR"), 5, u'D', 0);
+    const ResultadoDeOrden sin = corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--hora",
+                                        "08:00", "--usuario", "singuardar"});
+    EXPECT_EQ(sin.codigo, 1);
+    EXPECT_EQ(sin.errores, QStringLiteral("Usted no tiene derechos para esta opción\n"));
+    usuario(QStringLiteral("DEPTO"), 5, u'F', 2);
+    const ResultadoDeOrden ajeno = corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1",
+                                          "--hora", "08:00", "--usuario", "depto"});
+    EXPECT_EQ(ajeno.codigo, 1);
+    EXPECT_EQ(ajeno.errores, QStringLiteral("¡Usted no tiene acceso a los datos de este empleado!\n"));
+    const ResultadoDeOrden bloque = corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--grupo", "--hora",
+                                           "08:00", "--usuario", "depto"});
+    ASSERT_EQ(bloque.codigo, 0) << bloque.errores.toStdString();
+    EXPECT_TRUE(lineas(bloque.salida).value(0).startsWith(QStringLiteral("Empleado 2 ")));
+    EXPECT_EQ(lineas(bloque.salida).size(), 2);
+    Conexion c = abre();
+    EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Checadas")), 1);
+}
+
 } // namespace

@@ -319,6 +319,32 @@ TEST_F(Procesos, EmpleadosConHorariosDesplazados)
               std::vector<int>{});
 }
 
+TEST_F(Procesos, RangoDeClavesDeLasListas)
+{
+    // The group of incidents keeps to any range whose end is set; the
+    // reprocessing list only to one whose two ends are above 0.
+    const struct {
+        int inicial, final;
+        bool desdeUno;
+        std::vector<int> claves;
+    } casos[] = {
+        {2, 3, false, {2, 3}}, {2, 3, true, {2, 3}},       {0, 2, false, {1, 2}},
+        {0, 2, true, {1, 2, 3}}, {3, 2, true, {1, 2, 3}}, {0, 0, true, {1, 2, 3}},
+        {1, 1, true, {1}},
+    };
+    Sesion s;
+    Transaccion tr(cx);
+    for (const auto& c : casos) {
+        FiltroDeEmpleados f;
+        f.claveInicial = c.inicial;
+        f.claveFinal = c.final;
+        f.rangoDesdeUno = c.desdeUno;
+        f.soloActivos = false;
+        EXPECT_EQ(ClavesDeConsulta(tr, ConsultaDeEmpleados(s, f, ClausulaDeOrden::dePosicion(1))), c.claves)
+            << c.inicial << "-" << c.final << " " << c.desdeUno;
+    }
+}
+
 TEST_F(Procesos, ReparacionDelRegistroDeIncidencias)
 {
     const QDateTime aplico = instante(kLunes, QTime(10, 0));
