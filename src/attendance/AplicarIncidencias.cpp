@@ -401,6 +401,7 @@ QWidget* TfrmAplicarIncidencias::construyeGrupo()
         f.nombre = edNombre_->text();
         f.claveInicial = seClaveInicial_->value();
         f.claveFinal = seClaveFinal_->value();
+        f.rango = RangoDeClaves::Siempre;
         return ConsultaDeEmpleados(ctx_.sesion(), f, orden);
     });
     lstEmpleados_->alCargar = [](TRejillaDeDatos& r) { r.agregaResumen(0, TipoResumen::Cuenta); };

@@ -139,7 +139,7 @@ TfrmGenerarCalendarios::TfrmGenerarCalendarios(ContextoDeVentana& ctx, QWidget* 
         f.claveInicial = seClaveInicial_->value();
         f.claveFinal = seClaveFinal_->value();
         f.soloActivos = false;
-        f.rangoDesdeUno = true;
+        f.rango = RangoDeClaves::ConAmbosExtremos;
         f.desplazados = ctx_.sesion().esSysdba() && cbDesplazados_->isChecked();
         return ConsultaDeEmpleados(ctx_.sesion(), f, orden);
     });

@@ -321,16 +321,21 @@ TEST_F(Procesos, EmpleadosConHorariosDesplazados)
 
 TEST_F(Procesos, RangoDeClavesDeLasListas)
 {
-    // The group of incidents keeps to any range whose end is set; the
-    // reprocessing list only to one whose two ends are above 0.
+    // The apply-incidents group keeps to its range always; the command
+    // line's lists when the end is set; the reprocessing list only when
+    // both ends are above 0 and in order.
+    using R = RangoDeClaves;
     const struct {
         int inicial, final;
-        bool desdeUno;
+        R rango;
         std::vector<int> claves;
     } casos[] = {
-        {2, 3, false, {2, 3}}, {2, 3, true, {2, 3}},       {0, 2, false, {1, 2}},
-        {0, 2, true, {1, 2, 3}}, {3, 2, true, {1, 2, 3}}, {0, 0, true, {1, 2, 3}},
-        {1, 1, true, {1}},
+        {2, 3, R::Siempre, {2, 3}},          {0, 2, R::Siempre, {1, 2}},
+        {3, 2, R::Siempre, {}},              {0, 0, R::Siempre, {}},
+        {2, 3, R::ConFin, {2, 3}},           {0, 2, R::ConFin, {1, 2}},
+        {3, 2, R::ConFin, {1, 2, 3}},        {0, 0, R::ConFin, {1, 2, 3}},
+        {2, 3, R::ConAmbosExtremos, {2, 3}}, {0, 2, R::ConAmbosExtremos, {1, 2, 3}},
+        {3, 2, R::ConAmbosExtremos, {1, 2, 3}}, {1, 1, R::ConAmbosExtremos, {1}},
     };
     Sesion s;
     Transaccion tr(cx);
@@ -338,10 +343,10 @@ TEST_F(Procesos, RangoDeClavesDeLasListas)
         FiltroDeEmpleados f;
         f.claveInicial = c.inicial;
         f.claveFinal = c.final;
-        f.rangoDesdeUno = c.desdeUno;
+        f.rango = c.rango;
         f.soloActivos = false;
         EXPECT_EQ(ClavesDeConsulta(tr, ConsultaDeEmpleados(s, f, ClausulaDeOrden::dePosicion(1))), c.claves)
-            << c.inicial << "-" << c.final << " " << c.desdeUno;
+            << c.inicial << "-" << c.final << " " << static_cast<int>(c.rango);
     }
 }
 

@@ -263,6 +263,27 @@ TEST_F(VentanasDeProcesos, EmpleadoPorClaveRfcCurpOReferencia)
     EXPECT_TRUE(otra.TraeEmpleado(BusquedaDeEmpleado::RFC, QStringLiteral("LORA800101AB1")));
 }
 
+TEST_F(VentanasDeProcesos, GrupoDentroDelRangoDeClaves)
+{
+    auto* w = abre<TfrmAplicarIncidencias>(6);
+    w->pcIncidencias()->setCurrentIndex(TfrmAplicarIncidencias::kTabGrupo);
+    const struct {
+        int inicial, final;
+        std::vector<int> claves;
+    } casos[] = {{0, kClaveMaxima, {1, 2}}, {2, 2, {2}}, {0, 1, {1}}, {2, 1, {}}, {0, 0, {}}};
+    for (const auto& c : casos) {
+        w->seClaveInicial()->setValue(c.inicial);
+        w->seClaveFinal()->setValue(c.final);
+        w->bbBuscarClick();
+        EXPECT_EQ(w->lstEmpleados()->claves(), c.claves) << c.inicial << "-" << c.final;
+    }
+    // An inverted range lists nobody, so nobody gets the incident.
+    ASSERT_TRUE(w->TraeIncidencia(5));
+    mensajes.limpia();
+    w->Guardar();
+    EXPECT_EQ(mensajes.ultimo().texto, kGrupoVacio);
+}
+
 TEST_F(VentanasDeProcesos, ReprocesosConRangoDeClaves)
 {
     auto* w = abre<TfrmGenerarCalendarios>(54);
