@@ -218,7 +218,7 @@ const QString kAyudaTablero = QString::fromUtf8(
 const QString kAyudaRegistroManual = QString::fromUtf8(
     "Uso: chelvo-admin registro-manual RUTA --fecha AAAA-MM-DD\n"
     "         (--empleado N | --grupo [--nombre T] [--claves A-B])\n"
-    "         (--hora HH:MM | --generar | --recorrer [-]H:MM)\n"
+    "         (--hora HH:MM | --generar | --recorrer [-]H:MM | --comentario T)\n"
     "\n"
     "Entra a la empresa de RUTA como lo hace la ventana de acceso y hace lo que\n"
     "el botón de registrar de la ventana Registro Manual de Asistencia: con\n"
@@ -227,8 +227,10 @@ const QString kAyudaRegistroManual = QString::fromUtf8(
     "del horario del día. A un empleado, o a cada empleado activo del bloque\n"
     "(nombre que empieza con T, claves de A a B, en orden de clave). Con\n"
     "--recorrer mueve el horario del día del empleado las horas y minutos dados,\n"
-    "como «Recorrer horario». Muestra una línea por checada con la respuesta del\n"
-    "motor y cada mensaje que la ventana mostraría.\n"
+    "como «Recorrer horario». Con --comentario guarda el comentario del día del\n"
+    "empleado o de cada empleado del bloque, como «Guardar Comentarios» (vacío lo\n"
+    "borra). Muestra una línea por checada con la respuesta del motor y cada\n"
+    "mensaje que la ventana mostraría.\n"
     "\n"
     "Opciones:\n")
     + kOpcionesDeEntradaAyuda
@@ -490,7 +492,8 @@ int registroManual(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     Argumentos a = lee(args,
                        {QStringLiteral("fecha"), QStringLiteral("empleado"), QStringLiteral("nombre"),
-                        QStringLiteral("claves"), QStringLiteral("hora"), QStringLiteral("recorrer")},
+                        QStringLiteral("claves"), QStringLiteral("hora"), QStringLiteral("recorrer"),
+                        QStringLiteral("comentario")},
                        {QStringLiteral("grupo"), QStringLiteral("generar")});
     if (a.ayuda) {
         out << kAyudaRegistroManual;
@@ -507,8 +510,11 @@ int registroManual(const QStringList& args, QTextStream& out, QTextStream& err)
     const bool generar = a.banderas.contains(QStringLiteral("generar"));
     const bool recorrer = a.opciones.contains(QStringLiteral("recorrer"));
     const bool conHora = a.opciones.contains(QStringLiteral("hora"));
-    if (a.problema.isEmpty() && int(generar) + int(recorrer) + int(conHora) != 1)
-        a.problema = QStringLiteral("Indique una de --hora HH:MM, --generar o --recorrer H:MM");
+    const bool comentario = a.opciones.contains(QStringLiteral("comentario"));
+    if (a.problema.isEmpty() && int(generar) + int(recorrer) + int(conHora) + int(comentario) != 1)
+        a.problema = QStringLiteral("Indique una de --hora HH:MM, --generar, --recorrer H:MM o --comentario T");
+    if (a.problema.isEmpty() && comentario && a.opciones.value(QStringLiteral("comentario")).size() > 250)
+        a.problema = QStringLiteral("El comentario tiene más de 250 caracteres");
     if (a.problema.isEmpty() && recorrer && porGrupo)
         a.problema = QStringLiteral("--recorrer es de un empleado");
     QTime hora;
@@ -583,6 +589,22 @@ int registroManual(const QStringList& args, QTextStream& out, QTextStream& err)
     if (empleados.empty()) {
         err << kGrupoVacio << "\n";
         return 1;
+    }
+
+    if (comentario) {
+        const QString texto = a.opciones.value(QStringLiteral("comentario"));
+        for (int clave : empleados) {
+            try {
+                Transaccion tr(cx);
+                EscribeComentario(tr, clave, dia, texto, main.sesion().UsuarioActual);
+                tr.commit();
+            } catch (const ErrorBD& e) {
+                err << "Error al actualizar los datos.\n\n" << enLineas(e.mensaje()) << "\n";
+                return 1;
+            }
+            out << "Empleado " << clave << ": comentario guardado\n";
+        }
+        return 0;
     }
 
     if (recorrer) {

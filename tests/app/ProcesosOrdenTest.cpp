@@ -264,6 +264,21 @@ TEST_F(ProcesosOrden, RegistroManualComoLaVentana)
     EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Bitacora Where Referencia = "
                                        "'Registro Manual de Asistencia. Empleado:Varios'")),
               1);
+
+    // The comments button: the block's comment, then one cleared.
+    ASSERT_EQ(corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--grupo", "--claves", "2-3", "--comentario",
+                     "Llegó con permiso"})
+                  .codigo,
+              0);
+    const ResultadoDeOrden borra =
+        corre({"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "2", "--comentario", ""});
+    ASSERT_EQ(borra.codigo, 0) << borra.errores.toStdString();
+    EXPECT_EQ(borra.salida, QStringLiteral("Empleado 2: comentario guardado\n"));
+    EXPECT_EQ(foto(c, QStringLiteral("Select ClaveEmpleado, Fecha, LoginAplico, Comentario From Comentarios "
+                                     "Order By ClaveEmpleado")),
+              (std::vector<std::string>{"CLAVEEMPLEADO=2 FECHA=2024-03-01 00:00:00.000 LOGINAPLICO=SYSDBA COMENTARIO= ",
+                                        "CLAVEEMPLEADO=3 FECHA=2024-03-01 00:00:00.000 LOGINAPLICO=SYSDBA "
+                                        "COMENTARIO=Llegó con permiso "}));
 }
 
 TEST_F(ProcesosOrden, RegistroManualUsoYDerechos)
@@ -278,6 +293,7 @@ TEST_F(ProcesosOrden, RegistroManualUsoYDerechos)
         {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--recorrer", "9:00"},
         {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--recorrer", "1:61"},
         {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--claves", "1-2", "--generar"},
+        {"registro-manual", ruta, "--fecha", "2024-03-01", "--empleado", "1", "--hora", "08:00", "--comentario", "x"},
     };
     for (const QStringList& m : malas) {
         const ResultadoDeOrden r = corre(m);
