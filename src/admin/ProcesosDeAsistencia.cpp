@@ -204,12 +204,15 @@ const QString kAyudaReprocesar = QString::fromUtf8(
         "ya terminados quedan guardados) y 2 si la orden está mal escrita.\n");
 
 const QString kAyudaTablero = QString::fromUtf8(
-    "Uso: chelvo-admin asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"]\n"
+    "Uso: chelvo-admin asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"] [--lista L]\n"
     "\n"
     "Entra a la empresa de RUTA como lo hace la ventana de acceso y muestra las\n"
     "cuentas de la ventana Asistencia del Día: «Por asistir», «Ya llegaron»,\n"
     "«No han llegado» y «Ya no llegaron». --ahora toma el lugar de la fecha y\n"
-    "hora del servidor.\n"
+    "hora del servidor. --lista ya-llegaron, no-han-llegado o ya-no-llegaron\n"
+    "muestra además, una línea por renglón y separados por tabuladores, la clave,\n"
+    "el nombre, la entrada, el puesto, el departamento y la sucursal de la lista\n"
+    "de la ventana, por clave.\n"
     "\n"
     "Opciones:\n")
     + kOpcionesDeEntradaAyuda
@@ -442,7 +445,7 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int asistenciaDelDia(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    Argumentos a = lee(args, {QStringLiteral("ahora")}, {});
+    Argumentos a = lee(args, {QStringLiteral("ahora"), QStringLiteral("lista")}, {});
     if (a.ayuda) {
         out << kAyudaTablero;
         return 0;
@@ -457,6 +460,12 @@ int asistenciaDelDia(const QStringList& args, QTextStream& out, QTextStream& err
         else
             ahora = instante(t.date(), t.time());
     }
+    static const QHash<QString, GrupoDelDia> grupos = {{QStringLiteral("ya-llegaron"), GrupoDelDia::YaLlegaron},
+                                                        {QStringLiteral("no-han-llegado"), GrupoDelDia::NoHanLlegado},
+                                                        {QStringLiteral("ya-no-llegaron"), GrupoDelDia::YaNoLlegaron}};
+    const QString lista = a.opciones.value(QStringLiteral("lista"));
+    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("lista")) && !grupos.contains(lista))
+        a.problema = QStringLiteral("Lista desconocida: «%1»; use ya-llegaron, no-han-llegado o ya-no-llegaron").arg(lista);
     if (!a.problema.isEmpty()) {
         err << a.problema << "\n\n" << kAyudaTablero;
         return 2;
@@ -481,6 +490,18 @@ int asistenciaDelDia(const QStringList& args, QTextStream& out, QTextStream& err
             << "Ya llegaron: " << c.yaLlegaron << "\n"
             << "No han llegado: " << c.noHanLlegado << "\n"
             << "Ya no llegaron: " << c.yaNoLlegaron << "\n";
+        if (grupos.contains(lista)) {
+            const ConsultaSql q = ConsultaDelDia(grupos.value(lista), main.sesion(), ahora);
+            Consulta l(tr, q.sql);
+            for (const auto& [nombre, valor] : q.parametros)
+                l.param(nombre, valor);
+            for (const Fila& f : l.filas()) {
+                QStringList campos;
+                for (int i = 0; i < 6; ++i)
+                    campos << (i == 2 ? f[i].toDateTime().toString(QStringLiteral("HH:mm")) : f[i].toString().trimmed());
+                out << campos.join(u'\t') << "\n";
+            }
+        }
     } catch (const ErrorBD& e) {
         err << "Error: " << enLineas(e.mensaje()) << "\n";
         return 1;

@@ -189,6 +189,21 @@ TEST_F(ProcesosOrden, AsistenciaDelDiaConOtraHora)
     EXPECT_EQ(r.salida, QStringLiteral("Por asistir: 2\nYa llegaron: 1\nNo han llegado: 1\nYa no llegaron: 1\n"));
     const ResultadoDeOrden antes = corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 08:59:00"});
     EXPECT_TRUE(antes.salida.endsWith(QStringLiteral("Ya no llegaron: 0\n")));
+
+    // The lists of the board, by key.
+    const ResultadoDeOrden ya =
+        corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 09:05:00", "--lista", "ya-llegaron"});
+    ASSERT_EQ(ya.codigo, 0) << ya.errores.toStdString();
+    EXPECT_EQ(lineas(ya.salida).mid(4), QStringList{QStringLiteral("2\tAna López Ruiz\t08:00\t\t\t")});
+    const ResultadoDeOrden no =
+        corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 09:05:00", "--lista", "ya-no-llegaron"});
+    EXPECT_EQ(lineas(no.salida).mid(4), QStringList{QStringLiteral("1\tAna López Ruiz\t08:00\t\t\t")});
+    EXPECT_EQ(lineas(corre({"asistencia-del-dia", ruta, "--ahora", "2024-01-08 08:59:00", "--lista",
+                            "ya-no-llegaron"})
+                         .salida)
+                  .size(),
+              4);
+    EXPECT_EQ(corre({"asistencia-del-dia", ruta, "--lista", "todos"}).codigo, 2);
 }
 
 TEST_F(ProcesosOrden, RegistroManualComoLaVentana)
