@@ -172,7 +172,11 @@ const QString kAyudaAplicar = QString::fromUtf8(
     "  --llegar-tarde H:MM  permiso para llegar tarde\n"
     "  --salir-temprano H:MM permiso para salir temprano\n"
     "  --folio T            folio (hasta 10 caracteres)\n"
-    "  --observaciones T    observaciones (hasta 250 caracteres)\n")
+    "  --observaciones T    observaciones (hasta 250 caracteres)\n"
+    "  --por-cien-falta N, --paga-empresa, --por-cien-empresa N, --certificado T,\n"
+    "  --por-cien-imss N    datos de nómina de la falta (sólo con NOI 5 y una\n"
+    "                       incidencia que es falta), como el grupo de nómina de\n"
+    "                       la ventana: se escriben cuando el motor la aplica\n")
     + kOpcionesDeEntradaAyuda
     + QString::fromUtf8(
         "\n"
@@ -252,8 +256,11 @@ int aplicarIncidencia(const QStringList& args, QTextStream& out, QTextStream& er
                        {QStringLiteral("incidencia"), QStringLiteral("del"), QStringLiteral("al"),
                         QStringLiteral("empleado"), QStringLiteral("nombre"), QStringLiteral("claves"),
                         QStringLiteral("llegar-tarde"), QStringLiteral("salir-temprano"), QStringLiteral("folio"),
-                        QStringLiteral("observaciones")},
-                       {QStringLiteral("grupo"), QStringLiteral("suprimir"), QStringLiteral("segunda")});
+                        QStringLiteral("observaciones"), QStringLiteral("por-cien-falta"),
+                        QStringLiteral("por-cien-empresa"), QStringLiteral("por-cien-imss"),
+                        QStringLiteral("certificado")},
+                       {QStringLiteral("grupo"), QStringLiteral("suprimir"), QStringLiteral("segunda"),
+                        QStringLiteral("paga-empresa")});
     if (a.ayuda) {
         out << kAyudaAplicar;
         return 0;
@@ -294,6 +301,32 @@ int aplicarIncidencia(const QStringList& args, QTextStream& out, QTextStream& er
         a.problema = QStringLiteral("El folio tiene más de 10 caracteres");
     if (a.problema.isEmpty() && p.observaciones.size() > 250)
         a.problema = QStringLiteral("Las observaciones tienen más de 250 caracteres");
+    // The payroll group of NOI 5 absences: percentages 0 to 100.
+    const QStringList deNomina = {QStringLiteral("por-cien-falta"), QStringLiteral("por-cien-empresa"),
+                                  QStringLiteral("por-cien-imss"), QStringLiteral("certificado")};
+    bool conNomina = a.banderas.contains(QStringLiteral("paga-empresa"));
+    for (const QString& n : deNomina)
+        conNomina = conNomina || a.opciones.contains(n);
+    if (conNomina) {
+        DatosDeNomina d;
+        d.pagaEmpresa = a.banderas.contains(QStringLiteral("paga-empresa"));
+        d.certificadoIMSS = a.opciones.value(QStringLiteral("certificado"));
+        double* const porCien[] = {&d.porCienFalta, &d.porCienEmpresa, &d.porCienIMSS};
+        for (int i = 0; i < 3 && a.problema.isEmpty(); ++i) {
+            if (!a.opciones.contains(deNomina[i]))
+                continue;
+            bool ok = false;
+            *porCien[i] = a.opciones.value(deNomina[i]).trimmed().toDouble(&ok);
+            if (!ok || *porCien[i] < 0 || *porCien[i] > 100)
+                a.problema = QStringLiteral("Valor inválido en --%1: «%2»; use 0 a 100")
+                                 .arg(deNomina[i], a.opciones.value(deNomina[i]));
+        }
+        if (a.problema.isEmpty() && d.certificadoIMSS.size() > 20)
+            a.problema = QStringLiteral("El certificado tiene más de 20 caracteres");
+        if (a.problema.isEmpty() && a.banderas.contains(QStringLiteral("suprimir")))
+            a.problema = QStringLiteral("Los datos de nómina son de la aplicación, no de --suprimir");
+        p.nomina = d;
+    }
     if (!a.problema.isEmpty()) {
         err << a.problema << "\n\n" << kAyudaAplicar;
         return 2;
@@ -313,8 +346,14 @@ int aplicarIncidencia(const QStringList& args, QTextStream& out, QTextStream& er
         return 1;
     }
     try {
-        if (!TraeIncidenciaDelCatalogo(main.conexion(), p.incidencia)) {
+        const std::optional<IncidenciaDelCatalogo> incidencia = TraeIncidenciaDelCatalogo(main.conexion(), p.incidencia);
+        if (!incidencia) {
             err << MensajeIncidenciaDesconocida(p.incidencia) << "\n" << kClaveNoRegistrada << "\n";
+            return 1;
+        }
+        // The window shows the payroll group only for NOI 5 and absences.
+        if (p.nomina && !(main.sesion().TipoNominaActual == 0 && incidencia->esFalta)) {
+            err << "Los datos de nómina sólo se registran para las faltas (Es Falta) con NOI 5\n";
             return 1;
         }
         if (p.porGrupo) {

@@ -96,6 +96,55 @@ TEST_F(ProcesosOrden, AplicarIncidenciaComoLaVentana)
     EXPECT_EQ(cuenta(c, QStringLiteral("Select Count(*) From Incidencias Where ClaveIncidencia = 5")), 13);
 }
 
+TEST_F(ProcesosOrden, AplicarIncidenciaConDatosDeNomina)
+{
+    {
+        Conexion c = abre();
+        ejecuta(c, QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, "
+                                  "DescripcionCorta, Sancion, AfectarDia, EsFalta) Values (7, 'Incapacidad', 'INC', 0, 1, 1)"));
+    }
+    const QStringList nomina = {"--por-cien-falta", "60", "--paga-empresa", "--por-cien-empresa", "40.12345",
+                                "--certificado", "AB-123", "--por-cien-imss", "60"};
+    // Only for NOI 5 companies and absences, as the window shows the group.
+    const ResultadoDeOrden sinNoi = corre(QStringList{"aplicar-incidencia", ruta, "--incidencia", "7", "--del",
+                                                      "2024-02-26", "--al", "2024-02-26", "--empleado", "1"}
+                                          + nomina);
+    EXPECT_EQ(sinNoi.codigo, 1);
+    EXPECT_EQ(sinNoi.errores, QStringLiteral("Los datos de nómina sólo se registran para las faltas (Es Falta) con NOI 5\n"));
+    {
+        Conexion c = abre();
+        ejecuta(c, QStringLiteral("Update Empresa Set TipoNomina = 0"));
+    }
+    const ResultadoDeOrden noFalta = corre(QStringList{"aplicar-incidencia", ruta, "--incidencia", "5", "--del",
+                                                       "2024-02-26", "--al", "2024-02-26", "--empleado", "1"}
+                                           + nomina);
+    EXPECT_EQ(noFalta.codigo, 1);
+    const ResultadoDeOrden r = corre(QStringList{"aplicar-incidencia", ruta, "--incidencia", "7", "--del", "2024-02-26",
+                                                 "--al", "2024-02-27", "--empleado", "1"}
+                                     + nomina);
+    ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
+    // Applied again: answer 2, and the details recorded stay as they were.
+    corre(QStringList{"aplicar-incidencia", ruta, "--incidencia", "7", "--del", "2024-02-26", "--al", "2024-02-26",
+                      "--empleado", "1", "--por-cien-falta", "10"});
+    Conexion c = abre();
+    EXPECT_EQ(foto(c, QStringLiteral("Select FechaIncidencia, PorCienFalta, PagaEmpresa, PorCienEmpresa, "
+                                     "CertificadoIMSS, PorCienIMSS From Incidencias Where ClaveIncidencia = 7 "
+                                     "Order By FechaIncidencia")),
+              (std::vector<std::string>{
+                  "FECHAINCIDENCIA=2024-02-26 PORCIENFALTA=60 PAGAEMPRESA=1 PORCIENEMPRESA=40.1235 "
+                  "CERTIFICADOIMSS=AB-123 PORCIENIMSS=60 ",
+                  "FECHAINCIDENCIA=2024-02-27 PORCIENFALTA=60 PAGAEMPRESA=1 PORCIENEMPRESA=40.1235 "
+                  "CERTIFICADOIMSS=AB-123 PORCIENIMSS=60 "}));
+    const QStringList malas[] = {{"--por-cien-falta", "101"}, {"--por-cien-imss", "x"},
+                                 {"--certificado", "123456789012345678901"}, {"--paga-empresa", "--suprimir"}};
+    for (const QStringList& m : malas) {
+        const ResultadoDeOrden mal = corre(QStringList{"aplicar-incidencia", ruta, "--incidencia", "7", "--del",
+                                                       "2024-02-26", "--al", "2024-02-26", "--empleado", "1"}
+                                           + m);
+        EXPECT_EQ(mal.codigo, 2) << m.join(u' ').toStdString();
+    }
+}
+
 TEST_F(ProcesosOrden, UsoIncorrectoYDerechos)
 {
     const QStringList malas[] = {
