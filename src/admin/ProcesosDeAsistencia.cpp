@@ -196,6 +196,9 @@ const QString kAyudaReprocesar = QString::fromUtf8(
     "\n"
     "Opciones:\n"
     "  --empleado N         sólo ese empleado\n"
+    "  --nombre T           los empleados cuyo nombre empieza con T\n"
+    "  --claves A-B         los empleados de claves A a B (A de 1 en adelante)\n"
+    "  --desplazados        los empleados activos con horarios desplazados (sólo SYSDBA)\n"
     "  --sin-regenerar      vuelve a registrar las checadas sin recalcular calendarios\n"
     "  --tipo T             tiempo-extra, retardos o incidencias (sólo SYSDBA)\n"
     "  --dia N              día del calendario que corresponde a --desde (1 a 7;\n"
@@ -386,8 +389,9 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     Argumentos a = lee(args,
                        {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("empleado"),
-                        QStringLiteral("dia"), QStringLiteral("semana"), QStringLiteral("tipo")},
-                       {QStringLiteral("sin-regenerar")});
+                        QStringLiteral("dia"), QStringLiteral("semana"), QStringLiteral("tipo"),
+                        QStringLiteral("nombre"), QStringLiteral("claves")},
+                       {QStringLiteral("sin-regenerar"), QStringLiteral("desplazados")});
     if (a.ayuda) {
         out << kAyudaReprocesar;
         return 0;
@@ -414,6 +418,27 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
     } else if (a.banderas.contains(QStringLiteral("sin-regenerar"))) {
         p.tipo = TipoDeReproceso::ChecadasSinRecalcular;
     }
+    // The window's list: any status, name prefix, a range of keys above 0,
+    // and for SYSDBA the employees with shifted days.
+    FiltroDeEmpleados lista;
+    lista.soloActivos = false;
+    lista.rango = RangoDeClaves::ConAmbosExtremos;
+    lista.nombre = a.opciones.value(QStringLiteral("nombre"));
+    lista.desplazados = a.banderas.contains(QStringLiteral("desplazados"));
+    if (a.problema.isEmpty() && empleado != 0
+        && (a.opciones.contains(QStringLiteral("nombre")) || a.opciones.contains(QStringLiteral("claves")) || lista.desplazados))
+        a.problema = QStringLiteral("--nombre, --claves y --desplazados no van con --empleado");
+    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("claves"))) {
+        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"))
+                           .match(a.opciones.value(QStringLiteral("claves")).trimmed());
+        if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < m.captured(1).toInt())
+            a.problema = QStringLiteral("Claves inválidas: «%1»; use A-B, de 1 en adelante")
+                             .arg(a.opciones.value(QStringLiteral("claves")));
+        else {
+            lista.claveInicial = m.captured(1).toInt();
+            lista.claveFinal = m.captured(2).toInt();
+        }
+    }
     if (!a.problema.isEmpty()) {
         err << a.problema << "\n\n" << kAyudaReprocesar;
         return 2;
@@ -428,7 +453,7 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
     entrada.mensajes().limpia();
     const TAcceso derechos = main.TraeAcceso(kMenuGenerarCalendarios);
     if (!derechos.Abrir || !derechos.Guardar
-        || (!main.sesion().esSysdba() && p.tipo != TipoDeReproceso::ChecadasRecalculando)) {
+        || (!main.sesion().esSysdba() && (p.tipo != TipoDeReproceso::ChecadasRecalculando || lista.desplazados))) {
         err << kSinAcceso << "\n";
         return 1;
     }
@@ -442,10 +467,8 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 1;
             p.empleados = {empleado};
         } else {
-            FiltroDeEmpleados todos;
-            todos.soloActivos = false;
             Transaccion tr(main.conexion(), ModoTransaccion::SoloLectura);
-            p.empleados = ClavesDeConsulta(tr, ConsultaDeEmpleados(main.sesion(), todos, ClausulaDeOrden::dePosicion(1)));
+            p.empleados = ClavesDeConsulta(tr, ConsultaDeEmpleados(main.sesion(), lista, ClausulaDeOrden::dePosicion(1)));
         }
     } catch (const ErrorBD& e) {
         err << "Error: " << enLineas(e.mensaje()) << "\n";

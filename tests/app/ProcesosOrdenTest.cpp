@@ -225,6 +225,50 @@ TEST_F(ProcesosOrden, ReprocesarATodosEnOrdenDeClave)
     EXPECT_EQ(fechas.errores, QStringLiteral("Verifique en el rango de fechas\n"));
 }
 
+TEST_F(ProcesosOrden, ReprocesarLaListaDeLaVentana)
+{
+    {
+        Conexion c = abre();
+        ejecuta(c, QStringLiteral("Update Asistencia Set NumDia = 7 Where ClaveEmpleado = 3 And NumDia = 1"));
+        ejecuta(c, QStringLiteral("Update Empleados Set Nombre = 'Beto' Where ClaveEmpleado = 1"));
+    }
+    auto empleados = [](const ResultadoDeOrden& r) {
+        QStringList l;
+        for (const QString& x : lineas(r.salida))
+            if (x.startsWith(QStringLiteral("Empleado ")))
+                l << x.section(u':', 0, 0);
+        return l;
+    };
+    const struct {
+        QStringList opciones;
+        QStringList empleados;
+    } casos[] = {
+        {{"--claves", "2-3"}, {"Empleado 2", "Empleado 3"}},
+        {{"--nombre", "be"}, {"Empleado 1"}},
+        {{"--nombre", "ANA", "--claves", "1-2"}, {"Empleado 2"}},
+        {{"--desplazados"}, {"Empleado 3"}},
+    };
+    for (const auto& c : casos) {
+        const ResultadoDeOrden r = corre(QStringList{"reprocesar", ruta, "--desde", "2024-02-26", "--hasta",
+                                                     "2024-03-01", "--tipo", "retardos"}
+                                         + c.opciones);
+        ASSERT_EQ(r.codigo, 0) << c.opciones.join(u' ').toStdString() << r.errores.toStdString();
+        EXPECT_EQ(empleados(r), c.empleados) << c.opciones.join(u' ').toStdString();
+    }
+    for (const QStringList& m : {QStringList{"--claves", "0-2"}, QStringList{"--claves", "3-2"},
+                                 QStringList{"--empleado", "1", "--nombre", "ana"}}) {
+        const ResultadoDeOrden r =
+            corre(QStringList{"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01"} + m);
+        EXPECT_EQ(r.codigo, 2) << m.join(u' ').toStdString();
+    }
+    // Shifted days are a SYSDBA list.
+    usuario(QStringLiteral("OTRO"), 54, u'F', 0);
+    const ResultadoDeOrden otro = corre({"reprocesar", ruta, "--desde", "2024-02-26", "--hasta", "2024-03-01",
+                                         "--desplazados", "--usuario", "otro"});
+    EXPECT_EQ(otro.codigo, 1);
+    EXPECT_EQ(otro.errores, QStringLiteral("Usted no tiene derechos para esta opción\n"));
+}
+
 TEST_F(ProcesosOrden, AsistenciaDelDiaConOtraHora)
 {
     {
