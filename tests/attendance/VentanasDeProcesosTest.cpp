@@ -284,6 +284,23 @@ TEST_F(VentanasDeProcesos, GrupoDentroDelRangoDeClaves)
     EXPECT_EQ(mensajes.ultimo().texto, kGrupoVacio);
 }
 
+TEST_F(VentanasDeProcesos, PeriodoAlReves)
+{
+    auto* w = abre<TfrmAplicarIncidencias>(6);
+    ASSERT_TRUE(w->TraeIncidencia(5));
+    w->pcIncidencias()->setCurrentIndex(TfrmAplicarIncidencias::kTabIndividual);
+    ASSERT_TRUE(w->TraeEmpleado(1));
+    w->dtDel()->setDate(kViernes);
+    w->dtAl()->setDate(kLunes);
+    for (bool suprimir : {false, true}) {
+        mensajes.limpia();
+        suprimir ? w->Suprimir() : w->Guardar();
+        EXPECT_EQ(mensajes.ultimo().texto, kVerifiqueFechas) << suprimir;
+        EXPECT_FALSE(w->ultimoProceso().iniciado) << suprimir;
+    }
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Incidencias")), 0);
+}
+
 TEST_F(VentanasDeProcesos, ReprocesosConRangoDeClaves)
 {
     auto* w = abre<TfrmGenerarCalendarios>(54);
