@@ -85,6 +85,9 @@ const char* const kAyuda =
     "                   reprocesa checadas, tiempo extra, retardos o incidencias\n"
     "  asistencia-del-dia RUTA [--ahora \"AAAA-MM-DD HH:MM:SS\"]\n"
     "                   cuentas de la asistencia del día\n"
+    "  registro-manual RUTA --fecha F (--empleado N | --grupo) ACCION\n"
+    "                   registra checadas manuales (--hora, --generar), recorre el horario\n"
+    "                   (--recorrer) o guarda el comentario (--comentario) de un día\n"
     "  usuario RUTA --login L --nivel N\n"
     "                   agrega, modifica o suprime un usuario del programa\n"
     "  nomina noi5 RUTA --desde F --hasta F --tipo faltas|horas-extra --salida ARCHIVO.xls\n"
@@ -785,6 +788,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return reprocesar(resto, out, err);
     if (orden == u"asistencia-del-dia")
         return asistenciaDelDia(resto, out, err);
+    if (orden == u"registro-manual")
+        return registroManual(resto, out, err);
     if (orden == u"usuario")
         return usuario(resto, out, err);
     if (orden == u"reporte")

@@ -12,3 +12,8 @@ int aplicarIncidencia(const QStringList& argumentos, QTextStream& salida, QTextS
 int reprocesar(const QStringList& argumentos, QTextStream& salida, QTextStream& errores);
 // chelvo-admin asistencia-del-dia: the day board's four counts.
 int asistenciaDelDia(const QStringList& argumentos, QTextStream& salida, QTextStream& errores);
+
+// chelvo-admin registro-manual: the manual-punch window's registration (a
+// typed punch or the generated day, for one employee or a block) and its
+// schedule shift.
+int registroManual(const QStringList& argumentos, QTextStream& salida, QTextStream& errores);

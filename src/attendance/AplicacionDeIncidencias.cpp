@@ -1,4 +1,5 @@
 #include "attendance/AplicacionDeIncidencias.h"
+#include "attendance/Reproceso.h"
 
 #include "db/Consulta.h"
 #include "ui/ContextoDeVentana.h"
@@ -95,6 +96,11 @@ ProcesoDeIncidencias procesa(ContextoDeVentana& ctx, const PeticionDeIncidencia&
     if (p.empleados.empty() || (!p.porGrupo && p.empleados.front() == 0)) {
         Mensaje(TipoMensaje::Informacion, p.porGrupo ? kGrupoVacio : kSeleccioneEmpleadoIncidencias, {kAceptar},
                 padre);
+        return r;
+    }
+    // A period that ends before it starts has no date: said, not run.
+    if (!p.del.isValid() || !p.al.isValid() || p.del > p.al) {
+        Mensaje(TipoMensaje::Informacion, kVerifiqueFechas, {kAceptar}, padre);
         return r;
     }
     r.iniciado = true;

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -289,6 +290,37 @@ QWidget* TfrmAplicarIncidencias::construyeIndividual()
     sbSeleccionaEmpleado_->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
     connect(sbSeleccionaEmpleado_, &QToolButton::clicked, this, &TfrmAplicarIncidencias::sbSeleccionaEmpleadoClick);
     fila->addWidget(sbSeleccionaEmpleado_);
+    // The RFC, CURP and reference lists, as on the attendance card.
+    const struct {
+        const char* nombre;
+        const char* texto;
+        BusquedaDeEmpleado por;
+    } listas[] = {{"tbRFC", "RFC", BusquedaDeEmpleado::RFC},
+                  {"tbCURP", "CURP", BusquedaDeEmpleado::CURP},
+                  {"tbRef", "Ref", BusquedaDeEmpleado::Referencia}};
+    for (const auto& l : listas) {
+        auto* b = new QToolButton(pagina);
+        b->setObjectName(QString::fromLatin1(l.nombre));
+        b->setText(QString::fromLatin1(l.texto));
+        b->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(b);
+        const BusquedaDeEmpleado por = l.por;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, por] {
+            menu->clear();
+            try {
+                Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
+                for (const QString& v : ValoresDeBusqueda(tr, ctx_.sesion(), por))
+                    menu->addAction(v, this, [this, por, v] {
+                        if (TraeEmpleado(por, v))
+                            btnBuscarIncidenciasClick();
+                    });
+            } catch (const ErrorBD& e) {
+                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+            }
+        });
+        b->setMenu(menu);
+        fila->addWidget(b);
+    }
     lblNombre_ = etiquetaDeDato(pagina, QStringLiteral("lblNombre"), 320);
     fila->addWidget(lblNombre_, 1);
     capa->addLayout(fila);
@@ -369,6 +401,7 @@ QWidget* TfrmAplicarIncidencias::construyeGrupo()
         f.nombre = edNombre_->text();
         f.claveInicial = seClaveInicial_->value();
         f.claveFinal = seClaveFinal_->value();
+        f.rango = RangoDeClaves::Siempre;
         return ConsultaDeEmpleados(ctx_.sesion(), f, orden);
     });
     lstEmpleados_->alCargar = [](TRejillaDeDatos& r) { r.agregaResumen(0, TipoResumen::Cuenta); };
@@ -458,38 +491,33 @@ bool TfrmAplicarIncidencias::TraeIncidencia(int clave)
     return true;
 }
 
-bool TfrmAplicarIncidencias::TraeEmpleado(int clave)
+bool TfrmAplicarIncidencias::TraeEmpleado(BusquedaDeEmpleado por, const QString& valor)
 {
     empleado_ = 0;
     lblNombre_->clear();
     lstIncidencias_->Limpia();
     mComentario_->clear();
-    std::optional<Fila> f;
+    std::optional<EmpleadoDeTarjeta> e;
     bool alcance = true;
     try {
         Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-        Consulta q(tr, QStringLiteral("Select Nombre, ApellidoPaterno, ApellidoMaterno From Empleados "
-                                      "Where ClaveEmpleado = :Clave"));
-        q.param(QStringLiteral("Clave"), clave);
-        f = q.primera();
-        alcance = AccesoAlEmpleado(tr, ctx_.sesion(), clave);
-    } catch (const ErrorBD& e) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
+        e = BuscaEmpleadoDeTarjeta(tr, por, valor);
+        alcance = !e || AccesoAlEmpleado(tr, ctx_.sesion(), e->clave);
+    } catch (const ErrorBD& x) {
+        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + x.mensaje(), {kAceptar}, this);
         return false;
     }
-    if (!f) {
-        Mensaje(TipoMensaje::Informacion,
-                QStringLiteral("La clave de Empleado ") + QString::number(clave) + QStringLiteral(" no ha sido registrada"),
-                {kAceptar}, this);
+    if (!e) {
+        Mensaje(TipoMensaje::Informacion, MensajeDeNoEncontrado(por, valor.trimmed()), {kAceptar}, this);
         return false;
     }
     if (!alcance) {
         Mensaje(TipoMensaje::Informacion, kSinAccesoAlEmpleado, {kAceptar}, this);
         return false;
     }
-    empleado_ = clave;
-    edClaveEmpleado_->setText(QString::number(clave));
-    lblNombre_->setText(QStringList{(*f)[0].toString(), (*f)[1].toString(), (*f)[2].toString()}.join(u' '));
+    empleado_ = e->clave;
+    edClaveEmpleado_->setText(QString::number(e->clave));
+    lblNombre_->setText(e->nombre);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "attendance/DiaDeTarjeta.h"
+
 #include "attendance/AplicacionDeIncidencias.h"
 #include "ui/ContextoDeVentana.h"
 
@@ -37,8 +39,10 @@ public:
     // Shows the catalogue row of an incident; an unknown key says so and
     // clears the fields. False when not found.
     bool TraeIncidencia(int clave);
-    // The employee of the individual tab; false when unknown or out of reach.
-    bool TraeEmpleado(int clave);
+    // The employee of the individual tab, by key, RFC, CURP or reference;
+    // false when unknown or out of reach.
+    bool TraeEmpleado(BusquedaDeEmpleado por, const QString& valor);
+    bool TraeEmpleado(int clave) { return TraeEmpleado(BusquedaDeEmpleado::Clave, QString::number(clave)); }
 
     void Nuevo();
     void btnGuardarClick();

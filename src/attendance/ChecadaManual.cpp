@@ -44,8 +44,6 @@ namespace {
 const QString kAceptar = QStringLiteral("Aceptar");
 const QString kSi = QStringLiteral("Si");
 const QString kNo = QStringLiteral("No");
-const QString kBitacora = QStringLiteral("Registro Manual de Asistencia. Empleado: ");
-const QString kBitacoraVarios = QStringLiteral("Registro Manual de Asistencia. Empleado:Varios");
 const QString kErrorAlActualizar = QStringLiteral("Error al actualizar los datos.\r\r");
 constexpr int kLargoComentario = 250;
 
@@ -527,9 +525,7 @@ bool TfrmChecadaManual::InitDia(int empleado)
 {
     try {
         Transaccion tr(ctx_.conexion());
-        Consulta q(tr, QStringLiteral("Select DIASAGREGADOS, AVISO From P_INIT_DIA(:Empleado, 30)"));
-        q.param(QStringLiteral("Empleado"), empleado);
-        q.primera();
+        GeneraDiasDelEmpleado(tr, empleado);
         tr.commit();
         return true;
     } catch (const ErrorBD& e) {
@@ -542,17 +538,7 @@ std::optional<HorarioDelDia> TfrmChecadaManual::TraeHorarioDelDia(int empleado, 
 {
     try {
         Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-        Consulta q(tr, QStringLiteral("Select Entrada, EntradaComida, SalidaComida, Salida, MinutosParaComida "
-                                      "From Asistencia Where ClaveEmpleado = :Empleado And Entrada >= :Dia "
-                                      "And Entrada < :Siguiente Order By Entrada, NumAsistencia"));
-        q.param(QStringLiteral("Empleado"), empleado)
-            .param(QStringLiteral("Dia"), instante(fecha))
-            .param(QStringLiteral("Siguiente"), instante(fecha.addDays(1)));
-        const std::vector<Fila> filas = q.filas();
-        if (filas.empty())
-            return std::nullopt;
-        const Fila& f = filas.back();
-        return HorarioDelDia{f[0].toDateTime(), f[1].toDateTime(), f[2].toDateTime(), f[3].toDateTime(), f[4].toInt()};
+        return LeeHorarioDelDia(tr, empleado, fecha);
     } catch (const ErrorBD& e) {
         lblStatus_->setText(QStringLiteral("Error: ") + e.mensaje());
         return std::nullopt;
@@ -571,8 +557,7 @@ bool TfrmChecadaManual::puedeGuardar()
 
 QDateTime TfrmChecadaManual::horaDeChecada() const
 {
-    const QTime t = dtHora_->time();
-    return instante(dtFecha_->date(), QTime(t.hour(), t.minute(), 1));
+    return HoraTecleada(dtFecha_->date(), dtHora_->time());
 }
 
 bool TfrmChecadaManual::ChecaAsistencia(int empleado, const QDateTime& hora, int estacion)
@@ -603,18 +588,11 @@ bool TfrmChecadaManual::registraEmpleado(int empleado, const QDateTime& hora)
     }
     const std::optional<HorarioDelDia> h = TraeHorarioDelDia(empleado, dtFecha_->date());
     if (!h) {
-        Mensaje(TipoMensaje::Informacion,
-                QStringLiteral("No se ha generado el calendario del empleado ") + QString::number(empleado)
-                    + QStringLiteral(" del día ") + formatoFecha(dtFecha_->date()),
-                {kAceptar}, this);
+        Mensaje(TipoMensaje::Informacion, MensajeSinCalendarioDelDia(empleado, dtFecha_->date()), {kAceptar}, this);
         return false;
     }
-    ChecaAsistencia(empleado, h->entrada);
-    if (h->minutosParaComida > 0) {
-        ChecaAsistencia(empleado, h->entradaComida);
-        ChecaAsistencia(empleado, h->salidaComida);
-    }
-    ChecaAsistencia(empleado, h->salida.addSecs(1));
+    for (const QDateTime& hora : ChecadasDelHorario(*h))
+        ChecaAsistencia(empleado, hora);
     return true;
 }
 
@@ -640,7 +618,7 @@ void TfrmChecadaManual::btnGuardarClick()
         const QString status = lblStatus_->text();
         TraeDia();
         lblStatus_->setText(status);
-        ctx_.RegistraBitacora(kBitacora + QString::number(empleado_));
+        ctx_.RegistraBitacora(kBitacoraRegistroManual + QString::number(empleado_));
         return;
     }
     const std::vector<int> empleados = empleadosDelBloque();
@@ -660,7 +638,7 @@ void TfrmChecadaManual::btnGuardarClick()
         registraEmpleado(empleados[i], hora);
     }
     progreso.setValue(static_cast<int>(empleados.size()));
-    ctx_.RegistraBitacora(kBitacoraVarios);
+    ctx_.RegistraBitacora(kBitacoraRegistroManualVarios);
     Mensaje(TipoMensaje::Informacion, kFinDelProceso, {kAceptar}, this);
     limpiaDia();
     ctx_.CalculaPeriodos(ctx_.FechaServidor());
@@ -676,28 +654,13 @@ void TfrmChecadaManual::btnRecorrerHorarioClick()
     }
     const QDate fecha = dtFecha_->date();
     if (!TraeHorarioDelDia(empleado_, fecha)) {
-        Mensaje(TipoMensaje::Informacion, QStringLiteral("No hay un horario definido para este empleado"), {kAceptar},
-                this);
+        Mensaje(TipoMensaje::Informacion, kSinHorarioDefinido, {kAceptar}, this);
         return;
     }
     const int minutos = seHoras_->value() * 60 + seMinutos_->value();
     try {
         Transaccion tr(ctx_.conexion());
-        // The rows are those whose entry falls on the date before the shift.
-        Consulta q(tr, QStringLiteral(
-                           "Update Asistencia Set "
-                           "Entrada = DateAdd(Cast(:Minutos As Integer) Minute To Entrada), "
-                           "Salida = DateAdd(Cast(:Minutos As Integer) Minute To Salida), "
-                           "EntradaComida = Case When MinutosParaComida > 0 "
-                           "  Then DateAdd(Cast(:Minutos As Integer) Minute To EntradaComida) Else EntradaComida End, "
-                           "SalidaComida = Case When MinutosParaComida > 0 "
-                           "  Then DateAdd(Cast(:Minutos As Integer) Minute To SalidaComida) Else SalidaComida End "
-                           "Where ClaveEmpleado = :Empleado And Entrada >= :Dia And Entrada < :Siguiente"));
-        q.param(QStringLiteral("Minutos"), minutos)
-            .param(QStringLiteral("Empleado"), empleado_)
-            .param(QStringLiteral("Dia"), instante(fecha))
-            .param(QStringLiteral("Siguiente"), instante(fecha.addDays(1)));
-        q.ejecuta();
+        RecorreHorario(tr, empleado_, fecha, minutos);
         EscribeComentario(tr, empleado_, fecha, mComentarios_->toPlainText(), ctx_.sesion().UsuarioActual);
         tr.commit();
     } catch (const ErrorBD& e) {

@@ -27,22 +27,11 @@ class QTimeEdit;
 class QToolButton;
 class TRejillaDeDatos;
 
-// The scheduled instants of an employee's day.
-struct HorarioDelDia {
-    QDateTime entrada;
-    QDateTime entradaComida;
-    QDateTime salidaComida;
-    QDateTime salida;
-    int minutosParaComida = 0;
-};
-
 // "vie 01 de mar  08:30": how the day display shows an instant.
 QString formatoDelDia(const QDateTime& hora);
 
 inline const QString kSeleccioneEmpleadoDelCatalogo = QStringLiteral("Seleccione un Empleado del cátalogo");
 inline const QString kSinCalendario = QStringLiteral("Sin calendario.");
-inline const QString kHorarioModificado = QStringLiteral("Horario Modificado");
-inline const QString kFinDelProceso = QStringLiteral("Fin del proceso");
 inline const QString kExportacionRegistroManual = QStringLiteral("Empleados (Registro Manual)");
 
 // "Registro Manual de Asistencia": punches typed for one employee or a

@@ -25,7 +25,13 @@ ConsultaSql ConsultaDeEmpleados(const Sesion& s, const FiltroDeEmpleados& f, con
     ConsultaSql c{kSelect, {{QStringLiteral("Nombre"), f.nombre.trimmed().toUpper()}}};
     if (f.soloActivos || f.desplazados)
         c.sql += QStringLiteral(" And E.Status = 0");
-    if (f.claveFinal > 0 && f.claveFinal >= f.claveInicial) {
+    bool conRango = false;
+    switch (f.rango) {
+    case RangoDeClaves::ConFin: conRango = f.claveFinal > 0 && f.claveFinal >= f.claveInicial; break;
+    case RangoDeClaves::Siempre: conRango = true; break;
+    case RangoDeClaves::ConAmbosExtremos: conRango = f.claveInicial > 0 && f.claveFinal >= f.claveInicial; break;
+    }
+    if (conRango) {
         c.sql += QStringLiteral(" And E.ClaveEmpleado Between :ClaveInicial And :ClaveFinal");
         c.parametros.emplace_back(QStringLiteral("ClaveInicial"), f.claveInicial);
         c.parametros.emplace_back(QStringLiteral("ClaveFinal"), f.claveFinal);

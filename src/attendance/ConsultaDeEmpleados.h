@@ -17,11 +17,19 @@ struct ConsultaSql {
     ModeloConsulta::Parametros parametros;
 };
 
+// When the key range of a list keeps to its keys.
+enum class RangoDeClaves {
+    ConFin,            // when its end is above 0 and not below its start
+    Siempre,           // always (the group of the apply-incidents window)
+    ConAmbosExtremos,  // when both ends are above 0 and the end is not below the start (reprocessing)
+};
+
 // Which employees the group windows (incidents by group, reprocessing) list.
 struct FiltroDeEmpleados {
     QString nombre;        // start of "Nombre ApellidoPaterno ApellidoMaterno", any case
-    int claveInicial = 0;  // the range counts when its end is above 0 and not below its start
+    int claveInicial = 0;
     int claveFinal = 0;
+    RangoDeClaves rango = RangoDeClaves::ConFin;
     bool soloActivos = true;
     // Only active employees with a day whose day number is not its weekday's.
     bool desplazados = false;

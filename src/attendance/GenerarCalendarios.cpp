@@ -139,6 +139,7 @@ TfrmGenerarCalendarios::TfrmGenerarCalendarios(ContextoDeVentana& ctx, QWidget* 
         f.claveInicial = seClaveInicial_->value();
         f.claveFinal = seClaveFinal_->value();
         f.soloActivos = false;
+        f.rango = RangoDeClaves::ConAmbosExtremos;
         f.desplazados = ctx_.sesion().esSysdba() && cbDesplazados_->isChecked();
         return ConsultaDeEmpleados(ctx_.sesion(), f, orden);
     });

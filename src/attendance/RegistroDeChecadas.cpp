@@ -4,6 +4,7 @@
 #include "db/Consulta.h"
 #include "platform/Codificacion.h"
 #include "schema/Estadisticas.h"
+#include "ui/Formatos.h"
 #include "ui/ContextoDeVentana.h"
 
 #include <QFile>
@@ -106,6 +107,71 @@ void EscribeComentario(Transaccion& tr, int empleado, const QDate& dia, const QS
     if (actualiza)
         q.param(QStringLiteral("Siguiente"), instante(dia.addDays(1)));
     q.ejecuta();
+}
+
+// ---------------------------------------------------------------------------
+
+QDateTime HoraTecleada(const QDate& fecha, const QTime& hora)
+{
+    return instante(fecha, QTime(hora.hour(), hora.minute(), 1));
+}
+
+std::optional<HorarioDelDia> LeeHorarioDelDia(Transaccion& tr, int empleado, const QDate& fecha)
+{
+    Consulta q(tr, QStringLiteral("Select Entrada, EntradaComida, SalidaComida, Salida, MinutosParaComida "
+                                  "From Asistencia Where ClaveEmpleado = :Empleado And Entrada >= :Dia "
+                                  "And Entrada < :Siguiente Order By Entrada, NumAsistencia"));
+    q.param(QStringLiteral("Empleado"), empleado)
+        .param(QStringLiteral("Dia"), instante(fecha))
+        .param(QStringLiteral("Siguiente"), instante(fecha.addDays(1)));
+    const std::vector<Fila> filas = q.filas();
+    if (filas.empty())
+        return std::nullopt;
+    const Fila& f = filas.back();
+    return HorarioDelDia{f[0].toDateTime(), f[1].toDateTime(), f[2].toDateTime(), f[3].toDateTime(), f[4].toInt()};
+}
+
+void GeneraDiasDelEmpleado(Transaccion& tr, int empleado)
+{
+    Consulta q(tr, QStringLiteral("Select DIASAGREGADOS, AVISO From P_INIT_DIA(:Empleado, 30)"));
+    q.param(QStringLiteral("Empleado"), empleado);
+    q.primera();
+}
+
+std::vector<QDateTime> ChecadasDelHorario(const HorarioDelDia& h)
+{
+    std::vector<QDateTime> r{h.entrada};
+    if (h.minutosParaComida > 0) {
+        r.push_back(h.entradaComida);
+        r.push_back(h.salidaComida);
+    }
+    r.push_back(h.salida.addSecs(1));
+    return r;
+}
+
+QString MensajeSinCalendarioDelDia(int empleado, const QDate& fecha)
+{
+    return QStringLiteral("No se ha generado el calendario del empleado ") + QString::number(empleado)
+        + QStringLiteral(" del día ") + formatoFecha(fecha);
+}
+
+int RecorreHorario(Transaccion& tr, int empleado, const QDate& fecha, int minutos)
+{
+    // The rows are those whose entry falls on the date before the shift.
+    Consulta q(tr, QStringLiteral("Update Asistencia Set "
+                                  "Entrada = DateAdd(Cast(:Minutos As Integer) Minute To Entrada), "
+                                  "Salida = DateAdd(Cast(:Minutos As Integer) Minute To Salida), "
+                                  "EntradaComida = Case When MinutosParaComida > 0 "
+                                  "  Then DateAdd(Cast(:Minutos As Integer) Minute To EntradaComida) Else EntradaComida End, "
+                                  "SalidaComida = Case When MinutosParaComida > 0 "
+                                  "  Then DateAdd(Cast(:Minutos As Integer) Minute To SalidaComida) Else SalidaComida End "
+                                  "Where ClaveEmpleado = :Empleado And Entrada >= :Dia And Entrada < :Siguiente"));
+    q.param(QStringLiteral("Minutos"), minutos)
+        .param(QStringLiteral("Empleado"), empleado)
+        .param(QStringLiteral("Dia"), instante(fecha))
+        .param(QStringLiteral("Siguiente"), instante(fecha.addDays(1)));
+    q.ejecuta();
+    return static_cast<int>(q.filasAfectadas());
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ContextoDeVentana;
@@ -59,6 +61,50 @@ bool AccesoAlEmpleado(Transaccion& tr, const Sesion& sesion, int empleado);
 void EscribeComentario(Transaccion& tr, int empleado, const QDate& dia, const QString& texto, const QString& login);
 bool ExisteComentario(Transaccion& tr, int empleado, const QDate& dia);
 QString LeeComentario(Transaccion& tr, int empleado, const QDate& dia);
+
+// ---------------------------------------------------------------------------
+// Typed punches, the generated day and the schedule shift.
+
+// The scheduled instants of an employee's day.
+struct HorarioDelDia {
+    QDateTime entrada;
+    QDateTime entradaComida;
+    QDateTime salidaComida;
+    QDateTime salida;
+    int minutosParaComida = 0;
+};
+
+inline const QString kHorarioModificado = QStringLiteral("Horario Modificado");
+inline const QString kSinHorarioDefinido = QStringLiteral("No hay un horario definido para este empleado");
+inline const QString kFinDelProceso = QStringLiteral("Fin del proceso");
+inline const QString kBitacoraRegistroManual = QStringLiteral("Registro Manual de Asistencia. Empleado: ");
+inline const QString kBitacoraRegistroManualVarios = QStringLiteral("Registro Manual de Asistencia. Empleado:Varios");
+
+// The instant of a typed punch: the date at the typed hour and minute, with
+// the seconds set to 1 (08:00 becomes 08:00:01).
+QDateTime HoraTecleada(const QDate& fecha, const QTime& hora);
+
+// The schedule of the employee's last row whose entry falls on the date;
+// nothing when the date has no row. Throws ErrorBD.
+std::optional<HorarioDelDia> LeeHorarioDelDia(Transaccion& tr, int empleado, const QDate& fecha);
+
+// Generates the employee's next 30 days (`P_INIT_DIA`), as choosing an
+// employee does when the date has no row. Throws ErrorBD.
+void GeneraDiasDelEmpleado(Transaccion& tr, int empleado);
+
+// The punches that make a whole day from its schedule, in order: the entry,
+// the lunch start and end (only on a day with lunch minutes) and the exit
+// plus one second.
+std::vector<QDateTime> ChecadasDelHorario(const HorarioDelDia& horario);
+
+// "No se ha generado el calendario del empleado N del día dd/mm/yyyy".
+QString MensajeSinCalendarioDelDia(int empleado, const QDate& fecha);
+
+// Moves the scheduled entry and exit of the employee's rows whose entry
+// falls on the date by `minutos` (negative: earlier), and the lunch start
+// and end of those with lunch minutes. Answers the rows moved. Throws
+// ErrorBD.
+int RecorreHorario(Transaccion& tr, int empleado, const QDate& fecha, int minutos);
 
 // ---------------------------------------------------------------------------
 // Punch files: one punch per line, the employee key in columns 1-15, the

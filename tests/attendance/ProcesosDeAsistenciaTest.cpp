@@ -319,6 +319,37 @@ TEST_F(Procesos, EmpleadosConHorariosDesplazados)
               std::vector<int>{});
 }
 
+TEST_F(Procesos, RangoDeClavesDeLasListas)
+{
+    // The apply-incidents group keeps to its range always; the command
+    // line's lists when the end is set; the reprocessing list only when
+    // both ends are above 0 and in order.
+    using R = RangoDeClaves;
+    const struct {
+        int inicial, final;
+        R rango;
+        std::vector<int> claves;
+    } casos[] = {
+        {2, 3, R::Siempre, {2, 3}},          {0, 2, R::Siempre, {1, 2}},
+        {3, 2, R::Siempre, {}},              {0, 0, R::Siempre, {}},
+        {2, 3, R::ConFin, {2, 3}},           {0, 2, R::ConFin, {1, 2}},
+        {3, 2, R::ConFin, {1, 2, 3}},        {0, 0, R::ConFin, {1, 2, 3}},
+        {2, 3, R::ConAmbosExtremos, {2, 3}}, {0, 2, R::ConAmbosExtremos, {1, 2, 3}},
+        {3, 2, R::ConAmbosExtremos, {1, 2, 3}}, {1, 1, R::ConAmbosExtremos, {1}},
+    };
+    Sesion s;
+    Transaccion tr(cx);
+    for (const auto& c : casos) {
+        FiltroDeEmpleados f;
+        f.claveInicial = c.inicial;
+        f.claveFinal = c.final;
+        f.rango = c.rango;
+        f.soloActivos = false;
+        EXPECT_EQ(ClavesDeConsulta(tr, ConsultaDeEmpleados(s, f, ClausulaDeOrden::dePosicion(1))), c.claves)
+            << c.inicial << "-" << c.final << " " << static_cast<int>(c.rango);
+    }
+}
+
 TEST_F(Procesos, ReparacionDelRegistroDeIncidencias)
 {
     const QDateTime aplico = instante(kLunes, QTime(10, 0));

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -212,6 +213,108 @@ TEST_F(VentanasDeProcesos, ReprocesosSoloAdministrador)
     otra.Guardar();
     EXPECT_EQ(mensajes.ultimo().texto, kFin);
     EXPECT_EQ(dia(cx, 1, kLunes)["Entrada"].toDateTime(), instante(kLunes, QTime(9, 0)));
+}
+
+TEST_F(VentanasDeProcesos, EmpleadoPorClaveRfcCurpOReferencia)
+{
+    ejecuta(cx, QStringLiteral("Update Empleados Set RFC = 'LORA800101AB1', CURP = 'LORA800101MDFPZN09', "
+                               "Referencia = 'R-2' Where ClaveEmpleado = 2"));
+    ejecuta(cx, QStringLiteral("Update Empleados Set ClaveDepartamento = 2, RFC = 'OTRO900101XX1' "
+                               "Where ClaveEmpleado = 1"));
+    auto* w = abre<TfrmAplicarIncidencias>(6);
+    for (const char* boton : {"tbRFC", "tbCURP", "tbRef"})
+        EXPECT_NE(w->findChild<QToolButton*>(QString::fromLatin1(boton)), nullptr) << boton;
+
+    const struct {
+        BusquedaDeEmpleado por;
+        const char* valor;
+        int clave;
+        const char* mensaje;
+    } casos[] = {
+        {BusquedaDeEmpleado::RFC, "LORA800101AB1", 2, nullptr},
+        {BusquedaDeEmpleado::CURP, "LORA800101MDFPZN09", 2, nullptr},
+        {BusquedaDeEmpleado::Referencia, "R-2", 2, nullptr},
+        {BusquedaDeEmpleado::Clave, "1", 1, nullptr},
+        {BusquedaDeEmpleado::RFC, "XAXX010101000", 0, "El RFC XAXX010101000 no ha sido registrado"},
+        {BusquedaDeEmpleado::CURP, "NOHAY", 0, "El CURP NOHAY no ha sido registrado"},
+        {BusquedaDeEmpleado::Referencia, "R-9", 0, "La Referencia R-9 no ha sido registrada"},
+        {BusquedaDeEmpleado::Clave, "77", 0, "La clave de Empleado 77 no ha sido registrada"},
+    };
+    for (const auto& c : casos) {
+        mensajes.limpia();
+        EXPECT_EQ(w->TraeEmpleado(c.por, QString::fromLatin1(c.valor)), c.clave != 0) << c.valor;
+        if (c.clave != 0) {
+            EXPECT_EQ(w->edClaveEmpleado()->text(), QString::number(c.clave)) << c.valor;
+            EXPECT_EQ(w->lblNombre()->text(), QStringLiteral("Ana López Ruiz")) << c.valor;
+            EXPECT_TRUE(mensajes.mensajes().empty()) << c.valor;
+        } else {
+            EXPECT_EQ(mensajes.ultimo().texto, QString::fromUtf8(c.mensaje));
+            EXPECT_TRUE(w->lblNombre()->text().isEmpty()) << c.valor;
+        }
+    }
+
+    // A user of department 1 reaches employee 2 by RFC, never employee 1.
+    ctx->comoUsuario(QStringLiteral("CAPTURA"), QString(80, u'F'));
+    ctx->sesion().DepartamentoUsuario = 1;
+    TfrmAplicarIncidencias otra(*ctx);
+    mensajes.limpia();
+    EXPECT_FALSE(otra.TraeEmpleado(BusquedaDeEmpleado::RFC, QStringLiteral("OTRO900101XX1")));
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("¡Usted no tiene acceso a los datos de este empleado!"));
+    EXPECT_TRUE(otra.TraeEmpleado(BusquedaDeEmpleado::RFC, QStringLiteral("LORA800101AB1")));
+}
+
+TEST_F(VentanasDeProcesos, GrupoDentroDelRangoDeClaves)
+{
+    auto* w = abre<TfrmAplicarIncidencias>(6);
+    w->pcIncidencias()->setCurrentIndex(TfrmAplicarIncidencias::kTabGrupo);
+    const struct {
+        int inicial, final;
+        std::vector<int> claves;
+    } casos[] = {{0, kClaveMaxima, {1, 2}}, {2, 2, {2}}, {0, 1, {1}}, {2, 1, {}}, {0, 0, {}}};
+    for (const auto& c : casos) {
+        w->seClaveInicial()->setValue(c.inicial);
+        w->seClaveFinal()->setValue(c.final);
+        w->bbBuscarClick();
+        EXPECT_EQ(w->lstEmpleados()->claves(), c.claves) << c.inicial << "-" << c.final;
+    }
+    // An inverted range lists nobody, so nobody gets the incident.
+    ASSERT_TRUE(w->TraeIncidencia(5));
+    mensajes.limpia();
+    w->Guardar();
+    EXPECT_EQ(mensajes.ultimo().texto, kGrupoVacio);
+}
+
+TEST_F(VentanasDeProcesos, PeriodoAlReves)
+{
+    auto* w = abre<TfrmAplicarIncidencias>(6);
+    ASSERT_TRUE(w->TraeIncidencia(5));
+    w->pcIncidencias()->setCurrentIndex(TfrmAplicarIncidencias::kTabIndividual);
+    ASSERT_TRUE(w->TraeEmpleado(1));
+    w->dtDel()->setDate(kViernes);
+    w->dtAl()->setDate(kLunes);
+    for (bool suprimir : {false, true}) {
+        mensajes.limpia();
+        suprimir ? w->Suprimir() : w->Guardar();
+        EXPECT_EQ(mensajes.ultimo().texto, kVerifiqueFechas) << suprimir;
+        EXPECT_FALSE(w->ultimoProceso().iniciado) << suprimir;
+    }
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Incidencias")), 0);
+}
+
+TEST_F(VentanasDeProcesos, ReprocesosConRangoDeClaves)
+{
+    auto* w = abre<TfrmGenerarCalendarios>(54);
+    // Both ends above 0 and in order make a range; a range from 0 does not.
+    const struct {
+        int inicial, final;
+        std::vector<int> claves;
+    } casos[] = {{0, 1, {1, 2}}, {1, 1, {1}}, {2, 2, {2}}, {2, 1, {1, 2}}, {0, 0, {1, 2}}};
+    for (const auto& c : casos) {
+        w->seClaveInicial()->setValue(c.inicial);
+        w->seClaveFinal()->setValue(c.final);
+        w->bbBuscarClick();
+        EXPECT_EQ(w->lista()->claves(), c.claves) << c.inicial << "-" << c.final;
+    }
 }
 
 TEST_F(VentanasDeProcesos, TableroSeRefrescaSolo)
