@@ -108,6 +108,7 @@ TfrmNOI5::TfrmNOI5(ContextoDeVentana& ctx, QWidget* padre)
         edServidor_->setText(ctx_.sesion().cx.activa() ? ctx_.sesion().cx.parametros().servidor : QString());
     edDataBase_->setText(Preferencias::lee(QStringLiteral("DataBaseNOI")));
     edUsuario_->setText(Preferencias::lee(QStringLiteral("UsuarioNOI")));
+    valoresIniciales();
     Nuevo();
     cambiaModo(0);
 }
@@ -237,12 +238,8 @@ QDate TfrmNOI5::hoyNOI5()
     return hoy_.isValid() ? hoy_ : ctx_.FechaServidor().date();
 }
 
-void TfrmNOI5::Nuevo()
+void TfrmNOI5::valoresIniciales()
 {
-    TfrmInterfazContPAQ::Nuevo();
-    const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
-    dtFechaINI_->setDate(d);
-    dtFechaFIN_->setDate(d);
     cbTipoExportacion_->setCurrentIndex(0);
     edAusentismo_->setText(QStringLiteral("2"));
     edDiasPorSemana_->setText(QStringLiteral("3"));
@@ -251,6 +248,16 @@ void TfrmNOI5::Nuevo()
     cbReferencia_->setChecked(false);
     edStatusEmpleado_->setText(QStringLiteral("A"));
     ponColumnas();
+}
+
+void TfrmNOI5::Nuevo()
+{
+    // Filters, list, dates and grid; the export settings stay as they are.
+    TfrmInterfazContPAQ::Nuevo();
+    const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
+    dtFechaINI_->setDate(d);
+    dtFechaFIN_->setDate(d);
+    pgIncidencias_->limpia();
 }
 
 bool TfrmNOI5::esHorasExtra() const
@@ -285,21 +292,17 @@ void TfrmNOI5::bbCalcularNOI5()
     ponColumnas();
     const AjustesNOI5 a = ajustesNOI5();
     std::vector<FilaDeTextos> filas;
+    bool sinDias = false;
     try {
-        if (esHorasExtra())
-            filas = CalculaHorasExtra(
-                TraeAsistenciaDeNomina(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoyNOI5()),
-                dtFechaINI_->date(), a);
-        else
-            filas = CalculaFaltas(TraeDiasNOI5(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(),
-                                               hoyNOI5()),
-                                  a);
+        filas = FilasNOI5DelPeriodo(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoyNOI5(), a,
+                                    esHorasExtra(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
     redondeoDeLaRejilla_ = a.redondeo;
-    if (filas.empty()) {
+    // Days that give no row leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistrosNOI5, {kAceptar}, this);
         return;
     }

@@ -65,6 +65,8 @@ private:
     void creaExportar();
     void creaBaseDeDatos();
     void ponColumnas();
+    // The export and import settings as the window opens.
+    void valoresIniciales();
     QDate hoyNOI5();
 
     QDate hoy_;
