@@ -291,9 +291,15 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
             }
             bytes = ArchivoDeVacaciones(filas, ajustesDeLinea.Referencia);
         } else {
-            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea);
-            if (filas.empty()) {
+            bool sinDias = false;
+            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea, &sinDias);
+            if (sinDias) {
                 err << kNoHayRegistros << "\n";
+                return 1;
+            }
+            // As the window: days without movements leave nothing to save.
+            if (filas.empty()) {
+                err << kCalculePrimero << "\n";
                 return 1;
             }
             bytes = ArchivoDeMovimientos(filas, ajustesDeLinea);
@@ -504,9 +510,15 @@ int noi35(const QStringList& args, QTextStream& out, QTextStream& err)
             Transaccion tr(cx, ModoTransaccion::SoloLectura);
             hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
         }
-        const auto filas = MovimientosNOI35DelPeriodo(cx, filtros, desde, hasta, hoy, a);
-        if (filas.empty()) {
+        bool sinDias = false;
+        const auto filas = MovimientosNOI35DelPeriodo(cx, filtros, desde, hasta, hoy, a, &sinDias);
+        if (sinDias) {
             err << kNoHayRegistros << "\n";
+            return 1;
+        }
+        // As the window: days without movements leave nothing to save.
+        if (filas.empty()) {
+            err << kCalculePrimero << "\n";
             return 1;
         }
         const ArchivoNOI35 archivo = EscribeMovimientosNOI35(filas, a);

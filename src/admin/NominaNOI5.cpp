@@ -237,10 +237,11 @@ int nominaNOI5(const QStringList& args, QTextStream& out, QTextStream& err)
             Transaccion tr(ctx.conexion(), ModoTransaccion::SoloLectura);
             hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
         }
+        bool sinDias = false;
         const std::vector<FilaDeTextos> filas =
-            horasExtra ? CalculaHorasExtra(TraeAsistenciaDeNomina(ctx.conexion(), filtros, desde, hasta, hoy), desde, a)
-                       : CalculaFaltas(TraeDiasNOI5(ctx.conexion(), filtros, desde, hasta, hoy), a);
-        if (filas.empty()) {
+            FilasNOI5DelPeriodo(ctx.conexion(), filtros, desde, hasta, hoy, a, horasExtra, &sinDias);
+        // As the window: days that give no row still write the header.
+        if (sinDias) {
             err << kNoHayRegistrosNOI5 << "\n";
             return 1;
         }

@@ -325,14 +325,16 @@ void TfrmInterfazContPAQ::bbCalcularClick()
 {
     pgIncidencias_->limpia();
     std::vector<FilaDeMovimiento> filas;
+    bool sinDias = false;
     try {
         filas = MovimientosDelPeriodo(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoy(),
-                                      ajustes());
+                                      ajustes(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
-    if (filas.empty()) {
+    // Days that give no movement leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
         return;
     }

@@ -384,13 +384,15 @@ void TfrmNOI35::bbCalcularClick()
         return;
     }
     std::vector<FilaNOI35> filas;
+    bool sinDias = false;
     try {
-        filas = MovimientosNOI35DelPeriodo(ctx_.conexion(), filtros(), desde, hasta, hoy(), ajustes());
+        filas = MovimientosNOI35DelPeriodo(ctx_.conexion(), filtros(), desde, hasta, hoy(), ajustes(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
-    if (filas.empty()) {
+    // Days that give no movement leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
         return;
     }
