@@ -81,7 +81,7 @@ TfrmNOI35::TfrmNOI35(ContextoDeVentana& ctx, QWidget* padre) : QWidget(padre), c
 {
     setObjectName(QStringLiteral("TfrmNOI35"));
     pideArchivo = [this](const QString& nombre, const QString& filtro) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, QStringLiteral("%1 (%1)").arg(filtro));
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, FiltroDeArchivoDeTabla(filtro));
     };
     auto* lo = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;

@@ -20,7 +20,7 @@ TfrmNomiPAQ::TfrmNomiPAQ(ContextoDeVentana& ctx, QWidget* padre)
 {
     setObjectName(QStringLiteral("TfrmNomiPAQ"));
     pideArchivo = [this](const QString& nombre, const QString& filtro) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, filtro);
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, FiltroDeArchivoDeTabla(filtro));
     };
     const std::pair<TipoDeImportacion, const char*> tabs[] = {{TipoDeImportacion::Empleados, "Importar empleados"},
                                                               {TipoDeImportacion::Departamentos, "Importar departamentos"},
@@ -45,7 +45,7 @@ bool TfrmNomiPAQ::AbreTabla(TipoDeImportacion tipo)
     TablaParadox& tabla = tablas_[int(tipo)];
     t.etiqueta->clear();
     const QString nombre = NombreDeTabla(tipo) + QStringLiteral(".db");
-    const QString archivo = pideArchivo(nombre, QStringLiteral("%1|%1").arg(nombre));
+    const QString archivo = pideArchivo(nombre, nombre);
     if (archivo.isEmpty())
         return false;
     try {

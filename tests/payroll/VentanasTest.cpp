@@ -224,9 +224,10 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
     auto w = abre<TfrmNomiPAQ>(40);
     ASSERT_NE(w, nullptr);
     QString respuesta;
-    QString pedido;
-    w->pideArchivo = [&](const QString& nombre, const QString&) {
+    QString pedido, filtro;
+    w->pideArchivo = [&](const QString& nombre, const QString& f) {
         pedido = nombre;
+        filtro = f;
         return respuesta;
     };
     // Nothing open: nothing happens.
@@ -237,6 +238,9 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
     etiqueta->setText(QStringLiteral("antes"));
     EXPECT_FALSE(w->AbreTabla(TipoDeImportacion::Empleados));
     EXPECT_EQ(pedido, QStringLiteral("NOM10001.db"));
+    // The dialog lists the table's file: its name is the filter's pattern.
+    EXPECT_EQ(filtro, QStringLiteral("NOM10001.db"));
+    EXPECT_EQ(FiltroDeArchivoDeTabla(filtro), QStringLiteral("NOM10001.db (NOM10001.db)"));
     EXPECT_TRUE(etiqueta->text().isEmpty());
     EXPECT_FALSE(w->tabla(TipoDeImportacion::Empleados).abierta());
 
