@@ -1,6 +1,7 @@
 #include "payroll/NomiPAQ.h"
 
 #include "db/ErrorBD.h"
+#include "payroll/PanelDeNomina.h"
 #include "ui/Mensaje.h"
 
 #include <QFileDialog>
@@ -55,7 +56,7 @@ bool TfrmNomiPAQ::AbreTabla(TipoDeImportacion tipo)
         return false;
     }
     t.etiqueta->setText(archivo);
-    muestraFuente(*t.nomina, tabla);
+    MuestraFuente(*t.nomina, tabla);
     tabla.primero();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "payroll/BaseNOI.h"
 #include "payroll/ExportacionNOI5.h"
 #include "payroll/NOI5.h"
+#include "payroll/PanelDeNomina.h"
 #include "payroll/VentanasDeNomina.h"
 #include "platform/Preferencias.h"
 #include "reports/LibroXls.h"
@@ -279,7 +280,7 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
 
     // Overtime: a grid with the day columns, written with its rounding.
     w->cbTipoExportacion()->setCurrentIndex(1);
-    w->findChild<QButtonGroup*>()->button(2)->setChecked(true);
+    w->findChild<TGrupoDeRedondeo*>(QStringLiteral("rgRedondeo"))->botones()->button(2)->setChecked(true);
     w->bbCalcularNOI5();
     ASSERT_EQ(w->pgIncidenciasNOI()->rowCount(), 2);
     EXPECT_EQ(w->pgIncidenciasNOI()->texto(1, 7), QStringLiteral("1.58333333333333"));  // Wednesday
@@ -347,7 +348,7 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
     w->cbTipoExportacion()->setCurrentIndex(1);
     w->edAusentismo()->setText(QStringLiteral("5"));
     w->findChild<QLineEdit*>(QStringLiteral("edDiasPorSemana"))->setText(QStringLiteral("6"));
-    w->findChild<QButtonGroup*>()->button(1)->setChecked(true);
+    w->findChild<TGrupoDeRedondeo*>(QStringLiteral("rgRedondeo"))->botones()->button(1)->setChecked(true);
     w->cbReferencia()->setChecked(true);
     w->dtFechaINI()->setDate(kLunes);
     w->bbCalcularNOI5();
