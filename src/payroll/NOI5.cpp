@@ -298,8 +298,8 @@ std::vector<FilaDeTextos> TfrmNOI5::filasDeLaRejilla() const
 
 void TfrmNOI5::btnGuardarClick()
 {
-    if (paginas_->currentWidget() == tabExportar_)
-        GuardaLibro();
+    // The workbook of the export type, whatever tab is showing.
+    GuardaLibro();
 }
 
 bool TfrmNOI5::GuardaLibro()

@@ -214,7 +214,8 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
     w->bbCalcularNOI5();
     ASSERT_EQ(w->pgIncidenciasNOI()->rowCount(), 2);
     EXPECT_EQ(w->pgIncidenciasNOI()->texto(0, 0), QStringLiteral("A12"));
-    w->paginas()->setCurrentWidget(w->tabExportar());
+    // Guardar writes the workbook of the export type from any tab.
+    w->paginas()->setCurrentWidget(w->tabSeleccion());
 
     // A blank name, then a real one.
     archivos.responde(QStringLiteral("  "));
