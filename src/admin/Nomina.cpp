@@ -11,6 +11,7 @@
 #include "payroll/MovimientosContPAQ.h"
 #include "payroll/ImportacionNOI.h"
 #include "payroll/MovimientosNOI35.h"
+#include "payroll/OpcionesDeNomina.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -102,18 +103,13 @@ QString lee(const QStringList& args, Linea& l)
 QString ajustes(const Linea& l, AjustesContPAQ& a, FiltrosDeEmpleados& f)
 {
     QString p;
-    if (l.v.contains(QStringLiteral("tipo-nomina"))) {
-        const QString t = l.v.value(QStringLiteral("tipo-nomina")).trimmed();
-        const auto it = std::find_if(kTiposDeNomina.begin(), kTiposDeNomina.end(),
-                                     [&](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
-        if (it == kTiposDeNomina.end())
-            return QStringLiteral("--tipo-nomina debe ser Semanal, Decenal, Quincenal o Catorcenal");
-        a.TipoDeNomina = *it;
-    }
-    if (!enteroDeOrden(l, "periodo", a.Periodo, p) || !enteroDeOrden(l, "horas-extras", a.HorasExtras, p) ||
-        !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) || !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) ||
-        !enteroDeOrden(l, "puesto", f.ClavePuesto, p) || !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) ||
-        !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) || !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+    int tipo = int(kTiposDeNomina.indexOf(a.TipoDeNomina));
+    if (p = ElementoDeOrden(l.v, QStringLiteral("tipo-nomina"), kTiposDeNomina, tipo); !p.isEmpty())
+        return p;
+    a.TipoDeNomina = kTiposDeNomina.value(tipo);
+    if (!enteroDeOrden(l, "periodo", a.Periodo, p) || !enteroDeOrden(l, "horas-extras", a.HorasExtras, p))
+        return p;
+    if (p = FiltrosDeOrden(l.v, f); !p.isEmpty())
         return p;
     auto clave = [&](const char* opcion, const char* sin, bool& exporta, QString& c) {
         if (l.v.contains(QString::fromLatin1(opcion))) {
@@ -133,31 +129,12 @@ QString ajustes(const Linea& l, AjustesContPAQ& a, FiltrosDeEmpleados& f)
     a.ExportarIncidenciasVarias = l.banderas.contains(QStringLiteral("incidencias-varias"));
     a.FraccionesDecimales = l.banderas.contains(QStringLiteral("fracciones-decimales"));
     a.Referencia = !l.banderas.contains(QStringLiteral("sin-referencia"));
-    const QString r = l.v.value(QStringLiteral("redondeo"), QStringLiteral("fraccion"));
-    if (r == u"completas")
-        a.redondeo = Redondeo::HorasCompletas;
-    else if (r == u"medias")
-        a.redondeo = Redondeo::MediasHoras;
-    else if (r == u"fraccion")
-        a.redondeo = Redondeo::ParteFraccionaria;
-    else
-        return QStringLiteral("--redondeo debe ser completas, medias o fraccion");
-    f.Nombre = l.v.value(QStringLiteral("nombre"));
-    return {};
+    return RedondeoDeOrden(l.v, Redondeo::ParteFraccionaria, a.redondeo);
 }
 
 ParametrosConexion conexion(const Linea& l)
 {
-    ParametrosConexion p;
-    p.servidor = l.v.value(QStringLiteral("servidor"));
-    p.baseDeDatos = l.ruta;
-    p.usuario = l.v.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA"));
-    // The role the login window takes.
-    p.rol = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Administrador")
-                                                                                            : QStringLiteral("Normal");
-    p.clave = l.v.contains(QStringLiteral("clave")) ? l.v.value(QStringLiteral("clave"))
-                                                    : qEnvironmentVariable("CHELVO_CLAVE");
-    return p;
+    return ParametrosDeOrden(l.v, l.ruta);
 }
 
 // The user's right on the window's option, as the login reads it: SYSDBA
@@ -277,10 +254,8 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (importar)
             return importa(l, cx, out, err);
-        if (!hoy.isValid()) {
-            Transaccion tr(cx, ModoTransaccion::SoloLectura);
-            hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
-        }
+        if (!hoy.isValid())
+            hoy = HoyDelServidor(cx);
         const QString salida = l.v.value(QStringLiteral("salida"));
         QByteArray bytes;
         if (l.banderas.contains(QStringLiteral("vacaciones"))) {
@@ -291,9 +266,15 @@ int nomina(const QStringList& args, QTextStream& out, QTextStream& err)
             }
             bytes = ArchivoDeVacaciones(filas, ajustesDeLinea.Referencia);
         } else {
-            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea);
-            if (filas.empty()) {
+            bool sinDias = false;
+            const auto filas = MovimientosDelPeriodo(cx, filtros, desde, hasta, hoy, ajustesDeLinea, &sinDias);
+            if (sinDias) {
                 err << kNoHayRegistros << "\n";
+                return 1;
+            }
+            // As the window: days without movements leave nothing to save.
+            if (filas.empty()) {
+                err << kCalculePrimero << "\n";
                 return 1;
             }
             bytes = ArchivoDeMovimientos(filas, ajustesDeLinea);
@@ -391,19 +372,12 @@ QString leeNOI35(const QStringList& args, Linea& l)
 QString ajustesNOI35(const Linea& l, AjustesNOI35& a, FiltrosDeEmpleados& f)
 {
     QString p;
-    if (l.v.contains(QStringLiteral("tipo-nomina"))) {
-        const QString t = l.v.value(QStringLiteral("tipo-nomina")).trimmed();
-        const auto it = std::find_if(kTiposNominaNOI.begin(), kTiposNominaNOI.end(),
-                                     [&](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
-        if (it == kTiposNominaNOI.end())
-            return QStringLiteral("--tipo-nomina debe ser Todos, Semanal, Quincenal, Mensual, Catorcenal o Especial");
-        a.TipoNomina = int(it - kTiposNominaNOI.begin());
-    }
+    if (p = ElementoDeOrden(l.v, QStringLiteral("tipo-nomina"), kTiposNominaNOI, a.TipoNomina); !p.isEmpty())
+        return p;
     if (!enteroDeOrden(l, "incapacidad-p", a.IncapacidadP, p) || !enteroDeOrden(l, "incapacidad-q", a.IncapacidadQ, p) ||
-        !enteroDeOrden(l, "incapacidad-r", a.IncapacidadR, p) || !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) ||
-        !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) || !enteroDeOrden(l, "puesto", f.ClavePuesto, p) ||
-        !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) || !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
-        !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+        !enteroDeOrden(l, "incapacidad-r", a.IncapacidadR, p))
+        return p;
+    if (p = FiltrosDeOrden(l.v, f); !p.isEmpty())
         return p;
     for (int x : {a.IncapacidadP, a.IncapacidadQ, a.IncapacidadR})
         if (x > 100)
@@ -429,17 +403,7 @@ QString ajustesNOI35(const Linea& l, AjustesNOI35& a, FiltrosDeEmpleados& f)
     a.Referencia = l.banderas.contains(QStringLiteral("referencia"));
     a.ReferenciaALaIzquierda = l.banderas.contains(QStringLiteral("referencia-izquierda"));
     a.AplicaDestajo = l.banderas.contains(QStringLiteral("destajo"));
-    const QString r = l.v.value(QStringLiteral("redondeo"), QStringLiteral("fraccion"));
-    if (r == u"completas")
-        a.redondeo = Redondeo::HorasCompletas;
-    else if (r == u"medias")
-        a.redondeo = Redondeo::MediasHoras;
-    else if (r == u"fraccion")
-        a.redondeo = Redondeo::ParteFraccionaria;
-    else
-        return QStringLiteral("--redondeo debe ser completas, medias o fraccion");
-    f.Nombre = l.v.value(QStringLiteral("nombre"));
-    return {};
+    return RedondeoDeOrden(l.v, Redondeo::ParteFraccionaria, a.redondeo);
 }
 
 int noi35(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -500,13 +464,17 @@ int noi35(const QStringList& args, QTextStream& out, QTextStream& err)
             err << kPeriodoMayor << "\n";
             return 1;
         }
-        if (!hoy.isValid()) {
-            Transaccion tr(cx, ModoTransaccion::SoloLectura);
-            hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
-        }
-        const auto filas = MovimientosNOI35DelPeriodo(cx, filtros, desde, hasta, hoy, a);
-        if (filas.empty()) {
+        if (!hoy.isValid())
+            hoy = HoyDelServidor(cx);
+        bool sinDias = false;
+        const auto filas = MovimientosNOI35DelPeriodo(cx, filtros, desde, hasta, hoy, a, &sinDias);
+        if (sinDias) {
             err << kNoHayRegistros << "\n";
+            return 1;
+        }
+        // As the window: days without movements leave nothing to save.
+        if (filas.empty()) {
+            err << kCalculePrimero << "\n";
             return 1;
         }
         const ArchivoNOI35 archivo = EscribeMovimientosNOI35(filas, a);

@@ -7,6 +7,7 @@
 #include "db/ErrorBD.h"
 #include "payroll/BaseNOI.h"
 #include "payroll/ExportacionNOI5.h"
+#include "payroll/OpcionesDeNomina.h"
 #include "reports/LibroXls.h"
 #include "ui/ContextoDeVentana.h"
 
@@ -100,10 +101,9 @@ QString ajustes(const Linea& l, AjustesNOI5& a, FiltrosDeEmpleados& f, bool& hor
     QString p;
     int dias = int(a.DiasPorSemana), horas = int(a.HorasPorDia);
     if (!enteroDeOrden(l, "ausentismo", a.Ausentismo, p) || !enteroDeOrden(l, "dias-por-semana", dias, p) ||
-        !enteroDeOrden(l, "horas-por-dia", horas, p) || !enteroDeOrden(l, "departamento", f.ClaveDepartamento, p) ||
-        !enteroDeOrden(l, "calendario", f.ClaveCalendario, p) || !enteroDeOrden(l, "puesto", f.ClavePuesto, p) ||
-        !enteroDeOrden(l, "sucursal", f.ClaveSucursal, p) || !enteroDeOrden(l, "empleado-ini", f.ClaveEmpleadoINI, p) ||
-        !enteroDeOrden(l, "empleado-fin", f.ClaveEmpleadoFIN, p))
+        !enteroDeOrden(l, "horas-por-dia", horas, p))
+        return p;
+    if (p = FiltrosDeOrden(l.v, f); !p.isEmpty())
         return p;
     a.DiasPorSemana = dias;
     a.HorasPorDia = horas;
@@ -111,31 +111,8 @@ QString ajustes(const Linea& l, AjustesNOI5& a, FiltrosDeEmpleados& f, bool& hor
     if (tipo != u"faltas" && tipo != u"horas-extra")
         return QStringLiteral("--tipo debe ser faltas o horas-extra");
     horasExtra = tipo == u"horas-extra";
-    const QString r = l.v.value(QStringLiteral("redondeo"), QStringLiteral("completas"));
-    if (r == u"completas")
-        a.redondeo = Redondeo::HorasCompletas;
-    else if (r == u"medias")
-        a.redondeo = Redondeo::MediasHoras;
-    else if (r == u"fraccion")
-        a.redondeo = Redondeo::ParteFraccionaria;
-    else
-        return QStringLiteral("--redondeo debe ser completas, medias o fraccion");
     a.Referencia = l.referencia;
-    f.Nombre = l.v.value(QStringLiteral("nombre"));
-    return {};
-}
-
-ParametrosConexion conexion(const Linea& l)
-{
-    ParametrosConexion p;
-    p.servidor = l.v.value(QStringLiteral("servidor"));
-    p.baseDeDatos = l.ruta;
-    p.usuario = l.v.value(QStringLiteral("usuario"), QStringLiteral("SYSDBA"));
-    p.rol = p.usuario.trimmed().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Administrador")
-                                                                                            : QStringLiteral("Normal");
-    p.clave = l.v.contains(QStringLiteral("clave")) ? l.v.value(QStringLiteral("clave"))
-                                                    : qEnvironmentVariable("CHELVO_CLAVE");
-    return p;
+    return RedondeoDeOrden(l.v, Redondeo::HorasCompletas, a.redondeo);
 }
 
 int importa(const Linea& l, ContextoNOI5& ctx, QTextStream& out, QTextStream& err)
@@ -223,7 +200,7 @@ int nominaNOI5(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
     try {
-        const ParametrosConexion p = conexion(l);
+        const ParametrosConexion p = ParametrosDeOrden(l.v, l.ruta);
         ContextoNOI5 ctx(Conexion::abre(p), p.usuario);
         // Exports need the option's "Abrir", imports its "Guardar".
         const TAcceso derecho = ctx.TraeAcceso(QStringLiteral("mnuNOI5"));
@@ -233,14 +210,13 @@ int nominaNOI5(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (importar)
             return importa(l, ctx, out, err);
-        if (!hoy.isValid()) {
-            Transaccion tr(ctx.conexion(), ModoTransaccion::SoloLectura);
-            hoy = Consulta(tr, QStringLiteral("Select Current_Date From Rdb$Database")).primera().value()[0].toDate();
-        }
+        if (!hoy.isValid())
+            hoy = HoyDelServidor(ctx.conexion());
+        bool sinDias = false;
         const std::vector<FilaDeTextos> filas =
-            horasExtra ? CalculaHorasExtra(TraeAsistenciaDeNomina(ctx.conexion(), filtros, desde, hasta, hoy), desde, a)
-                       : CalculaFaltas(TraeDiasNOI5(ctx.conexion(), filtros, desde, hasta, hoy), a);
-        if (filas.empty()) {
+            FilasNOI5DelPeriodo(ctx.conexion(), filtros, desde, hasta, hoy, a, horasExtra, &sinDias);
+        // As the window: days that give no row still write the header.
+        if (sinDias) {
             err << kNoHayRegistrosNOI5 << "\n";
             return 1;
         }

@@ -1,6 +1,7 @@
 #include "payroll/ContPAQiNominas.h"
 
 #include "db/ErrorBD.h"
+#include "payroll/PanelDeNomina.h"
 #include "ui/Mensaje.h"
 
 #include <QComboBox>
@@ -186,7 +187,7 @@ bool TfrmContPAQiNominas::AbreTabla(TipoDeImportacion tipo)
             continue;
         try {
             auto fuente = odbc_.consulta(SentenciaDeTabla(tipo));
-            muestraFuente(*t.nomina, *fuente);
+            MuestraFuente(*t.nomina, *fuente);
             t.etiqueta->setText(QStringLiteral("Tabla ") + NombreDeTabla(tipo));
             return true;
         } catch (const ErrorBD& e) {

@@ -173,6 +173,22 @@ std::vector<FilaDeTextos> CalculaHorasExtra(const std::vector<FilaDeAsistencia>&
     return r;
 }
 
+std::vector<FilaDeTextos> FilasNOI5DelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros, const QDate& desde,
+                                              const QDate& hasta, const QDate& hoy, const AjustesNOI5& a,
+                                              bool horasExtra, bool* sinDias)
+{
+    if (horasExtra) {
+        const std::vector<FilaDeAsistencia> dias = TraeAsistenciaDeNomina(cx, filtros, desde, hasta, hoy);
+        if (sinDias)
+            *sinDias = dias.empty();
+        return CalculaHorasExtra(dias, desde, a);
+    }
+    const std::vector<DiaNOI5> dias = TraeDiasNOI5(cx, filtros, desde, hasta, hoy);
+    if (sinDias)
+        *sinDias = dias.empty();
+    return CalculaFaltas(dias, a);
+}
+
 LibroXls LibroDeFaltas(const std::vector<FilaDeTextos>& filas)
 {
     LibroXls libro(kHojaNOI);

@@ -70,6 +70,12 @@ std::vector<FilaDeTextos> CalculaFaltas(const std::vector<DiaNOI5>& dias, const 
 // day's weekday (a later day of the same weekday replaces an earlier one).
 std::vector<FilaDeTextos> CalculaHorasExtra(const std::vector<FilaDeAsistencia>& dias, const QDate& desde,
                                             const AjustesNOI5& a);
+// Reads the period's days and computes the rows of the export type, as
+// "Calcular" does; `sinDias` learns whether the period held no attendance
+// day at all. Throws ErrorBD.
+std::vector<FilaDeTextos> FilasNOI5DelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros, const QDate& desde,
+                                              const QDate& hasta, const QDate& hoy, const AjustesNOI5& a,
+                                              bool horasExtra, bool* sinDias = nullptr);
 // The hours of m authorised minutes as the rounding gives them, as text.
 QString HorasNOI5(int minutos, Redondeo r);
 

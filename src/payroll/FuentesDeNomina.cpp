@@ -289,6 +289,11 @@ QVariant TablaParadox::campo(const QString& nombre) const
     return i < 0 || size_t(i) >= fila_.size() ? QVariant() : fila_[size_t(i)];
 }
 
+QString FiltroDeArchivoDeTabla(const QString& patron)
+{
+    return QStringLiteral("%1 (%1)").arg(patron);
+}
+
 // ---- imports ----------------------------------------------------------
 
 namespace {

@@ -108,6 +108,10 @@ private:
     std::vector<QVariant> fila_;
 };
 
+// The open dialog's filter for a table file name or pattern, as the file
+// dialog reads it: "tb*.db (tb*.db)".
+QString FiltroDeArchivoDeTabla(const QString& patron);
+
 // The four imports.
 enum class TipoDeImportacion { Empleados, Departamentos, Puestos, Incidencias };
 

@@ -1,6 +1,7 @@
 #include "payroll/InterfazContPAQ.h"
 
 #include "db/ErrorBD.h"
+#include "payroll/PanelDeNomina.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaEditable.h"
@@ -11,14 +12,12 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -27,32 +26,6 @@
 namespace {
 
 const QString kAceptar = QStringLiteral("Aceptar");
-
-QDateEdit* fecha(const char* nombre)
-{
-    auto* d = new QDateEdit;
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-QLineEdit* edicion(const char* nombre, int ancho = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    if (ancho > 0)
-        e->setMaximumWidth(ancho);
-    return e;
-}
-
-QCheckBox* casilla(const char* nombre, const QString& texto, bool marcada)
-{
-    auto* c = new QCheckBox(texto);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setChecked(marcada);
-    return c;
-}
 
 } // namespace
 
@@ -113,11 +86,9 @@ void TfrmInterfazContPAQ::creaIncidencias()
     auto* panel = new QWidget;
     panel->setMaximumWidth(330);
     auto* f = new QFormLayout(panel);
-    dtFechaINI_ = fecha("dtFechaINI");
-    dtFechaFIN_ = fecha("dtFechaFIN");
-    connect(dtFechaINI_, &QDateEdit::dateChanged, dtFechaFIN_, &QDateEdit::setDate);
-    f->addRow(QStringLiteral("Del:"), dtFechaINI_);
-    f->addRow(QStringLiteral("Al:"), dtFechaFIN_);
+    const TPeriodoDeNomina periodo = AgregaPeriodo(*f, "dtFechaINI", "dtFechaFIN");
+    dtFechaINI_ = periodo.inicio;
+    dtFechaFIN_ = periodo.fin;
     cbTipoDeNomina_ = new QComboBox;
     cbTipoDeNomina_->setObjectName(QStringLiteral("cbTipoDeNomina"));
     cbTipoDeNomina_->addItems(kTiposDeNomina);
@@ -127,8 +98,8 @@ void TfrmInterfazContPAQ::creaIncidencias()
     edPeriodo_->setRange(0, 999);
     f->addRow(QStringLiteral("Período"), edPeriodo_);
     auto par = [&](QCheckBox*& cb, QLineEdit*& ed, const char* nc, const char* ne, const QString& texto) {
-        cb = casilla(nc, texto, false);
-        ed = edicion(ne, 70);
+        cb = CreaCasilla(nc, texto);
+        ed = CreaEdicion(ne, 70);
         f->addRow(cb, ed);
     };
     par(cbExportarFaltasPorAusentismo_, edAusentismo_, "cbExportarFaltasPorAusentismo", "edAusentismo",
@@ -136,22 +107,13 @@ void TfrmInterfazContPAQ::creaIncidencias()
     par(cbExportarRetardos_, edRetardos_, "cbExportarRetardos", "edRetardos", QStringLiteral("Retardos"));
     par(cbExportarDiasTrabajados_, edDiasTrabajados_, "cbExportarDiasTrabajados", "edDiasTrabajados",
         QStringLiteral("Días Trabajados"));
-    cbExportarIncidenciasVarias_ =
-        casilla("cbExportarIncidenciasVarias", QStringLiteral("Exportar incidencias varias"), false);
+    cbExportarIncidenciasVarias_ = CreaCasilla("cbExportarIncidenciasVarias", QStringLiteral("Exportar incidencias varias"));
     f->addRow(cbExportarIncidenciasVarias_);
     par(cbExportarHorasExtrasDobles_, edClaveTiempoExtraDoble_, "cbExportarHorasExtrasDobles",
         "edClaveTiempoExtraDoble", QStringLiteral("Horas extras dobles"));
     par(cbExportarHorasExtrasTriples_, edClaveTiempoExtraTriple_, "cbExportarHorasExtrasTriples",
         "edClaveTiempoExtraTriple", QStringLiteral("Horas extras triples"));
-    // Triples go with doubles.
-    connect(cbExportarHorasExtrasTriples_, &QCheckBox::toggled, this, [this](bool v) {
-        if (v)
-            cbExportarHorasExtrasDobles_->setChecked(true);
-    });
-    connect(cbExportarHorasExtrasDobles_, &QCheckBox::toggled, this, [this](bool v) {
-        if (!v)
-            cbExportarHorasExtrasTriples_->setChecked(false);
-    });
+    EnlazaDoblesYTriples(cbExportarHorasExtrasDobles_, cbExportarHorasExtrasTriples_);
     edHorasExtras_ = new QSpinBox;
     edHorasExtras_->setObjectName(QStringLiteral("edHorasExtras"));
     edHorasExtras_->setRange(0, 999);
@@ -161,19 +123,11 @@ void TfrmInterfazContPAQ::creaIncidencias()
     extras->addStretch();
     f->addRow(extras);
     f->addRow(new QLabel(QStringLiteral("horas extras en el periodo son triples ")));
-    auto* rgRedondeo = new QGroupBox(QStringLiteral("Redondeo"));
-    rgRedondeo->setObjectName(QStringLiteral("rgRedondeo"));
-    auto* lr = new QVBoxLayout(rgRedondeo);
-    rbCompletas_ = new QRadioButton(QStringLiteral("Horas completas"));
-    rbMedias_ = new QRadioButton(QStringLiteral("Medias horas"));
-    rbFraccion_ = new QRadioButton(QStringLiteral("Parte fraccionaria"));
-    lr->addWidget(rbCompletas_);
-    lr->addWidget(rbMedias_);
-    lr->addWidget(rbFraccion_);
-    f->addRow(rgRedondeo);
-    cbFraccionesDecimales_ = casilla("cbFraccionesDecimales", QStringLiteral("Fracciones Decimales"), false);
+    rgRedondeo_ = new TGrupoDeRedondeo(QStringLiteral("Redondeo"));
+    f->addRow(rgRedondeo_);
+    cbFraccionesDecimales_ = CreaCasilla("cbFraccionesDecimales", QStringLiteral("Fracciones Decimales"));
     f->addRow(cbFraccionesDecimales_);
-    cbReferencia_ = casilla("cbReferencia", QStringLiteral("Usar Referencia como clave"), true);
+    cbReferencia_ = CreaCasilla("cbReferencia", QStringLiteral("Usar Referencia como clave"), true);
     f->addRow(cbReferencia_);
     auto* bbCalcular = new QPushButton(QStringLiteral("Calcular"));
     bbCalcular->setObjectName(QStringLiteral("bbCalcular"));
@@ -181,22 +135,17 @@ void TfrmInterfazContPAQ::creaIncidencias()
     f->addRow(bbCalcular);
     lo->addWidget(panel);
 
-    auto* derecha = new QVBoxLayout;
-    pgIncidencias_ = new TRejillaEditable;
-    pgIncidencias_->setObjectName(QStringLiteral("pgIncidencias"));
     using T = TRejillaEditable::Tipo;
-    pgIncidencias_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 105},
-                                 {QStringLiteral("Nombre"), T::Texto, 0, 200},
-                                 {QStringLiteral("Fecha"), T::Fecha, 0, 85},
-                                 {QStringLiteral("Clave Incidencia"), T::Texto, 0, 110},
-                                 {QStringLiteral("Incidencia"), T::Texto, 0, 200},
-                                 {QStringLiteral("Valor"), T::Decimal, 2, 80},
-                                 {QStringLiteral("Referencia"), T::Texto, 0, 90}});
-    derecha->addWidget(pgIncidencias_, 1);
-    lblArchivo_ = new QLabel;
-    lblArchivo_->setObjectName(QStringLiteral("lblArchivo"));
-    derecha->addWidget(lblArchivo_);
-    lo->addLayout(derecha, 1);
+    const TRejillaDeMovimientos movimientos =
+        AgregaRejillaDeMovimientos(*lo, {{QStringLiteral("Clave Empleado"), T::Entero, 0, 105},
+                                         {QStringLiteral("Nombre"), T::Texto, 0, 200},
+                                         {QStringLiteral("Fecha"), T::Fecha, 0, 85},
+                                         {QStringLiteral("Clave Incidencia"), T::Texto, 0, 110},
+                                         {QStringLiteral("Incidencia"), T::Texto, 0, 200},
+                                         {QStringLiteral("Valor"), T::Decimal, 2, 80},
+                                         {QStringLiteral("Referencia"), T::Texto, 0, 90}});
+    pgIncidencias_ = movimientos.rejilla;
+    lblArchivo_ = movimientos.archivo;
     paginas_->addTab(tabIncidencias_, QStringLiteral("Exportar Incidencias"));
 }
 
@@ -207,12 +156,10 @@ void TfrmInterfazContPAQ::creaVacaciones()
     auto* panel = new QWidget;
     panel->setMaximumWidth(330);
     auto* f = new QFormLayout(panel);
-    dtFechaINIVacaciones_ = fecha("dtFechaINIVacaciones");
-    dtFechaFINVacaciones_ = fecha("dtFechaFINVacaciones");
-    connect(dtFechaINIVacaciones_, &QDateEdit::dateChanged, dtFechaFINVacaciones_, &QDateEdit::setDate);
-    f->addRow(QStringLiteral("Del:"), dtFechaINIVacaciones_);
-    f->addRow(QStringLiteral("Al:"), dtFechaFINVacaciones_);
-    cbReferenciaVacaciones_ = casilla("cbReferenciaVacaciones", QStringLiteral("Usar Referencia como clave"), true);
+    const TPeriodoDeNomina periodo = AgregaPeriodo(*f, "dtFechaINIVacaciones", "dtFechaFINVacaciones");
+    dtFechaINIVacaciones_ = periodo.inicio;
+    dtFechaFINVacaciones_ = periodo.fin;
+    cbReferenciaVacaciones_ = CreaCasilla("cbReferenciaVacaciones", QStringLiteral("Usar Referencia como clave"), true);
     f->addRow(cbReferenciaVacaciones_);
     auto* btnVacaciones = new QPushButton(QStringLiteral("Calcular"));
     btnVacaciones->setObjectName(QStringLiteral("btnVacaciones"));
@@ -252,9 +199,7 @@ AjustesContPAQ TfrmInterfazContPAQ::ajustes() const
     a.ExportarHorasExtrasTriples = cbExportarHorasExtrasTriples_->isChecked();
     a.ClaveTiempoExtraTriple = edClaveTiempoExtraTriple_->text().trimmed();
     a.HorasExtras = edHorasExtras_->value();
-    a.redondeo = rbCompletas_->isChecked() ? Redondeo::HorasCompletas
-                 : rbMedias_->isChecked()  ? Redondeo::MediasHoras
-                                           : Redondeo::ParteFraccionaria;
+    a.redondeo = rgRedondeo_->redondeo();
     a.FraccionesDecimales = cbFraccionesDecimales_->isChecked();
     a.Referencia = cbReferencia_->isChecked();
     return a;
@@ -271,15 +216,12 @@ void TfrmInterfazContPAQ::setAjustes(const AjustesContPAQ& a)
     cbExportarDiasTrabajados_->setChecked(a.ExportarDiasTrabajados);
     edDiasTrabajados_->setText(a.DiasTrabajados);
     cbExportarIncidenciasVarias_->setChecked(a.ExportarIncidenciasVarias);
-    cbExportarHorasExtrasTriples_->setChecked(false);
-    cbExportarHorasExtrasDobles_->setChecked(a.ExportarHorasExtrasDobles);
-    cbExportarHorasExtrasTriples_->setChecked(a.ExportarHorasExtrasTriples && a.ExportarHorasExtrasDobles);
+    PonDoblesYTriples(cbExportarHorasExtrasDobles_, cbExportarHorasExtrasTriples_, a.ExportarHorasExtrasDobles,
+                      a.ExportarHorasExtrasTriples);
     edClaveTiempoExtraDoble_->setText(a.ClaveTiempoExtraDoble);
     edClaveTiempoExtraTriple_->setText(a.ClaveTiempoExtraTriple);
     edHorasExtras_->setValue(a.HorasExtras);
-    rbCompletas_->setChecked(a.redondeo == Redondeo::HorasCompletas);
-    rbMedias_->setChecked(a.redondeo == Redondeo::MediasHoras);
-    rbFraccion_->setChecked(a.redondeo == Redondeo::ParteFraccionaria);
+    rgRedondeo_->setRedondeo(a.redondeo);
     cbFraccionesDecimales_->setChecked(a.FraccionesDecimales);
     cbReferencia_->setChecked(a.Referencia);
 }
@@ -325,14 +267,16 @@ void TfrmInterfazContPAQ::bbCalcularClick()
 {
     pgIncidencias_->limpia();
     std::vector<FilaDeMovimiento> filas;
+    bool sinDias = false;
     try {
         filas = MovimientosDelPeriodo(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoy(),
-                                      ajustes());
+                                      ajustes(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
-    if (filas.empty()) {
+    // Days that give no movement leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
         return;
     }
@@ -400,29 +344,6 @@ void TfrmInterfazContPAQ::btnGuardarClick()
         GuardaVacaciones();
 }
 
-namespace {
-
-// Asks for the file and writes it; the file name, or empty when nothing
-// was written.
-QString escribe(QWidget* w, const PeticionDeArchivo& p, const QByteArray& bytes)
-{
-    const auto nombre = PideArchivoParaGuardar(w, p);
-    if (!nombre)
-        return {};
-    if (nombre->trimmed().isEmpty()) {
-        Mensaje(TipoMensaje::Informacion, kSeleccioneNombre, {kAceptar}, w);
-        return {};
-    }
-    if (const QString error = EscribeArchivoDeNomina(*nombre, bytes); !error.isEmpty()) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {kAceptar}, w);
-        return {};
-    }
-    Mensaje(TipoMensaje::Informacion, kSeGeneroArchivo + QStringLiteral("\n\r") + *nombre, {kAceptar}, w);
-    return *nombre;
-}
-
-} // namespace
-
 bool TfrmInterfazContPAQ::GuardaMovimientos()
 {
     if (pgIncidencias_->rowCount() == 0) {
@@ -430,7 +351,7 @@ bool TfrmInterfazContPAQ::GuardaMovimientos()
         return false;
     }
     const AjustesContPAQ a = ajustes();
-    const QString nombre = escribe(this,
+    const QString nombre = GuardaArchivoDeNomina(this,
                                    {QStringLiteral("txt"), NombreDeArchivoDeMovimientos(a.Periodo), QStringLiteral(" | *.txt")},
                                    ArchivoDeMovimientos(movimientosDeLaRejilla(), a));
     if (!nombre.isEmpty())
@@ -444,7 +365,7 @@ bool TfrmInterfazContPAQ::GuardaVacaciones()
         Mensaje(TipoMensaje::Informacion, kSeleccionePrimeroVacaciones, {kAceptar}, this);
         return false;
     }
-    return !escribe(this, {QStringLiteral("txt"), QStringLiteral("Vacaciones.txt"), QStringLiteral(" | *.txt")},
+    return !GuardaArchivoDeNomina(this, {QStringLiteral("txt"), QStringLiteral("Vacaciones.txt"), QStringLiteral(" | *.txt")},
                     ArchivoDeVacaciones(vacacionesDeLaRejilla(), cbReferenciaVacaciones_->isChecked()))
                 .isEmpty();
 }
@@ -489,21 +410,6 @@ TfrmInterfazContPAQ::TabDeImportacion TfrmInterfazContPAQ::creaTabDeImportacion(
     return t;
 }
 
-void TfrmInterfazContPAQ::muestraFuente(QTableWidget& rejilla, FuenteDeNomina& fuente)
-{
-    rejilla.clear();
-    rejilla.setRowCount(0);
-    const QStringList campos = fuente.campos();
-    rejilla.setColumnCount(int(campos.size()));
-    rejilla.setHorizontalHeaderLabels(campos);
-    while (fuente.siguiente()) {
-        const int f = rejilla.rowCount();
-        rejilla.insertRow(f);
-        for (int c = 0; c < campos.size(); ++c)
-            rejilla.setItem(f, c, new QTableWidgetItem(fuente.campo(campos[c]).toString()));
-    }
-}
-
 void TfrmInterfazContPAQ::ActualizaDatosChelvo()
 {
     for (const TabDeImportacion& t : importaciones_) {
@@ -528,19 +434,7 @@ void TfrmInterfazContPAQ::ActualizaDatosChelvo()
             break;
         }
         try {
-            Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-            Consulta q(tr, QString::fromLatin1(sql));
-            const auto filas = q.filas();
-            t.empresa->clear();
-            t.empresa->setColumnCount(int(q.columnas().lista.size()));
-            QStringList titulos;
-            for (const auto& c : q.columnas().lista)
-                titulos << c.nombre;
-            t.empresa->setHorizontalHeaderLabels(titulos);
-            t.empresa->setRowCount(int(filas.size()));
-            for (size_t f = 0; f < filas.size(); ++f)
-                for (int c = 0; c < filas[f].size(); ++c)
-                    t.empresa->setItem(int(f), c, new QTableWidgetItem(filas[f][c].toString()));
+            MuestraFilasDeLaEmpresa(*t.empresa, ctx_.conexion(), QString::fromLatin1(sql));
         } catch (const ErrorBD& e) {
             Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         }

@@ -17,11 +17,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class TRejillaDeRegistros;
+class TGrupoDeRedondeo;
 class TRejillaEditable;
 
 // The export side the CONTPAQi Nóminas and NomiPAQ windows share: the
@@ -87,8 +87,6 @@ protected:
         QTableWidget* empresa = nullptr;
     };
     TabDeImportacion creaTabDeImportacion(TipoDeImportacion tipo, const QString& titulo, const QString& boton);
-    // Fills a grid with the rows of a source (read to its end).
-    static void muestraFuente(QTableWidget& rejilla, FuenteDeNomina& fuente);
     // Reloads the company's rows beside the payroll grids.
     void ActualizaDatosChelvo();
     // Imports may only run with the option's "Guardar" right.
@@ -130,9 +128,7 @@ private:
     QCheckBox* cbExportarHorasExtrasTriples_;
     QLineEdit* edClaveTiempoExtraTriple_;
     QSpinBox* edHorasExtras_;
-    QRadioButton* rbCompletas_;
-    QRadioButton* rbMedias_;
-    QRadioButton* rbFraccion_;
+    TGrupoDeRedondeo* rgRedondeo_;
     QCheckBox* cbFraccionesDecimales_;
     QCheckBox* cbReferencia_;
     TRejillaEditable* pgIncidencias_;

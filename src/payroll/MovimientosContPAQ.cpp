@@ -154,9 +154,12 @@ QString NombreDeArchivoDeMovimientos(int periodo)
 
 std::vector<FilaDeMovimiento> MovimientosDelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros,
                                                     const QDate& desde, const QDate& hasta, const QDate& hoy,
-                                                    const AjustesContPAQ& a)
+                                                    const AjustesContPAQ& a, bool* sinDias)
 {
-    return CalculaMovimientos(TraeAsistenciaDeNomina(cx, filtros, desde, hasta, hoy), a, descripcionesDelCatalogo(cx));
+    const std::vector<FilaDeAsistencia> dias = TraeAsistenciaDeNomina(cx, filtros, desde, hasta, hoy);
+    if (sinDias)
+        *sinDias = dias.empty();
+    return CalculaMovimientos(dias, a, descripcionesDelCatalogo(cx));
 }
 
 std::vector<FilaDeVacacion> VacacionesDelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros,

@@ -73,10 +73,11 @@ QByteArray ArchivoDeMovimientos(const std::vector<FilaDeMovimiento>& filas, cons
 QByteArray ArchivoDeVacaciones(const std::vector<FilaDeVacacion>& filas, bool referencia);
 
 // Reads the period's days and computes its movements or vacation days, as
-// "Calcular" and "Vacaciones" do. Throws ErrorBD.
+// "Calcular" and "Vacaciones" do; `sinDias` learns whether the period held
+// no attendance day at all (the only case "Calcular" reports). Throws ErrorBD.
 std::vector<FilaDeMovimiento> MovimientosDelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros,
                                                     const QDate& desde, const QDate& hasta, const QDate& hoy,
-                                                    const AjustesContPAQ& a);
+                                                    const AjustesContPAQ& a, bool* sinDias = nullptr);
 std::vector<FilaDeVacacion> VacacionesDelPeriodo(const Conexion& cx, const FiltrosDeEmpleados& filtros,
                                                  const QDate& desde, const QDate& hasta, const QDate& hoy);
 

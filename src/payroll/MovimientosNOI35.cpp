@@ -159,8 +159,12 @@ ArchivoNOI35 EscribeMovimientosNOI35(const std::vector<FilaNOI35>& filas, const 
 }
 
 std::vector<FilaNOI35> MovimientosNOI35DelPeriodo(const Conexion& cx, FiltrosDeEmpleados filtros, const QDate& desde,
-                                                  const QDate& hasta, const QDate& hoy, const AjustesNOI35& a)
+                                                  const QDate& hasta, const QDate& hoy, const AjustesNOI35& a,
+                                                  bool* sinDias)
 {
     filtros.TipoNomina = a.TipoNomina;
-    return CalculaMovimientosNOI35(TraeAsistenciaDeNomina(cx, filtros, desde, hasta, hoy), desde, hasta, a);
+    const std::vector<FilaDeAsistencia> dias = TraeAsistenciaDeNomina(cx, filtros, desde, hasta, hoy);
+    if (sinDias)
+        *sinDias = dias.empty();
+    return CalculaMovimientosNOI35(dias, desde, hasta, a);
 }

@@ -87,7 +87,9 @@ struct ArchivoNOI35 {
 ArchivoNOI35 EscribeMovimientosNOI35(const std::vector<FilaNOI35>& filas, const AjustesNOI35& a);
 QString ClaveNoCabe(const QString& id);
 
-// Reads the period's days and computes their rows, as "Calcular" does.
+// Reads the period's days and computes their rows, as "Calcular" does;
+// `sinDias` learns whether the period held no attendance day at all.
 // Throws ErrorBD.
 std::vector<FilaNOI35> MovimientosNOI35DelPeriodo(const Conexion& cx, FiltrosDeEmpleados filtros, const QDate& desde,
-                                                  const QDate& hasta, const QDate& hoy, const AjustesNOI35& a);
+                                                  const QDate& hasta, const QDate& hoy, const AjustesNOI35& a,
+                                                  bool* sinDias = nullptr);

@@ -2,6 +2,7 @@
 
 #include "db/ErrorBD.h"
 #include "payroll/MovimientosContPAQ.h"
+#include "payroll/PanelDeNomina.h"
 #include "payroll/SeleccionDeEmpleados.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Mensaje.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -33,17 +33,7 @@ const QString kAceptar = QStringLiteral("Aceptar");
 
 QLineEdit* edicion(const char* nombre)
 {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaximumWidth(80);
-    return e;
-}
-
-QCheckBox* casilla(const char* nombre, const QString& texto)
-{
-    auto* c = new QCheckBox(texto);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
+    return CreaEdicion(nombre, 80);
 }
 
 QSpinBox* numero(const char* nombre, int minimo, int maximo)
@@ -81,7 +71,7 @@ TfrmNOI35::TfrmNOI35(ContextoDeVentana& ctx, QWidget* padre) : QWidget(padre), c
 {
     setObjectName(QStringLiteral("TfrmNOI35"));
     pideArchivo = [this](const QString& nombre, const QString& filtro) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, QStringLiteral("%1 (%1)").arg(filtro));
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, FiltroDeArchivoDeTabla(filtro));
     };
     auto* lo = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
@@ -131,16 +121,9 @@ void TfrmNOI35::creaIncidencias()
     auto* lo = new QHBoxLayout(tabIncidencias_);
     auto* panel = new QWidget;
     auto* f = new QFormLayout(panel);
-    dtFechaINI_ = new QDateEdit;
-    dtFechaFIN_ = new QDateEdit;
-    for (auto [d, n] : {std::pair{dtFechaINI_, "dtFechaINI"}, std::pair{dtFechaFIN_, "dtFechaFIN"}}) {
-        d->setObjectName(QString::fromLatin1(n));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    connect(dtFechaINI_, &QDateEdit::dateChanged, dtFechaFIN_, &QDateEdit::setDate);
-    f->addRow(QStringLiteral("Del:"), dtFechaINI_);
-    f->addRow(QStringLiteral("Al:"), dtFechaFIN_);
+    const TPeriodoDeNomina periodo = AgregaPeriodo(*f, "dtFechaINI", "dtFechaFIN");
+    dtFechaINI_ = periodo.inicio;
+    dtFechaFIN_ = periodo.fin;
     cbTipoNomina_ = new QComboBox;
     cbTipoNomina_->setObjectName(QStringLiteral("cbTipoNomina"));
     cbTipoNomina_->addItems(kTiposNominaNOI);
@@ -160,34 +143,18 @@ void TfrmNOI35::creaIncidencias()
 
     auto* exportar = new QGroupBox(QStringLiteral("Exportar"));
     auto* le = new QVBoxLayout(exportar);
-    cbExportarFaltasPorAusentismo_ = casilla("cbExportarFaltasPorAusentismo", QStringLiteral("Faltas por ausentismo"));
-    cbExportarHorasExtrasDobles_ = casilla("cbExportarHorasExtrasDobles", QStringLiteral("Horas extras dobles"));
-    cbExportarHorasExtrasTriples_ = casilla("cbExportarHorasExtrasTriples", QStringLiteral("Horas extras triples"));
-    // Triples go with doubles.
-    connect(cbExportarHorasExtrasTriples_, &QCheckBox::toggled, this, [this](bool v) {
-        if (v)
-            cbExportarHorasExtrasDobles_->setChecked(true);
-    });
-    connect(cbExportarHorasExtrasDobles_, &QCheckBox::toggled, this, [this](bool v) {
-        if (!v)
-            cbExportarHorasExtrasTriples_->setChecked(false);
-    });
+    cbExportarFaltasPorAusentismo_ = CreaCasilla("cbExportarFaltasPorAusentismo", QStringLiteral("Faltas por ausentismo"));
+    cbExportarHorasExtrasDobles_ = CreaCasilla("cbExportarHorasExtrasDobles", QStringLiteral("Horas extras dobles"));
+    cbExportarHorasExtrasTriples_ = CreaCasilla("cbExportarHorasExtrasTriples", QStringLiteral("Horas extras triples"));
+    EnlazaDoblesYTriples(cbExportarHorasExtrasDobles_, cbExportarHorasExtrasTriples_);
     le->addWidget(cbExportarFaltasPorAusentismo_);
     le->addWidget(cbExportarHorasExtrasDobles_);
     le->addWidget(cbExportarHorasExtrasTriples_);
 
-    auto* rgRedondeo = new QGroupBox(QStringLiteral("Redondeo"));
-    rgRedondeo->setObjectName(QStringLiteral("rgRedondeo"));
-    auto* lr = new QVBoxLayout(rgRedondeo);
-    rbCompletas_ = new QRadioButton(QStringLiteral("Horas completas"));
-    rbMedias_ = new QRadioButton(QStringLiteral("Medias horas"));
-    rbFraccion_ = new QRadioButton(QStringLiteral("Parte fraccionaria"));
-    lr->addWidget(rbCompletas_);
-    lr->addWidget(rbMedias_);
-    lr->addWidget(rbFraccion_);
+    rgRedondeo_ = new TGrupoDeRedondeo(QStringLiteral("Redondeo"));
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(exportar);
-    grupos->addWidget(rgRedondeo);
+    grupos->addWidget(rgRedondeo_);
     f->addRow(grupos);
 
     auto* incapacidades = new QGroupBox(QStringLiteral("Incapacidades (%)"));
@@ -200,7 +167,7 @@ void TfrmNOI35::creaIncidencias()
     fi->addRow(QStringLiteral("Permanente total (r)"), seIncapacidadR_);
     f->addRow(incapacidades);
 
-    cbDesplazar_ = casilla("cbDesplazar", QStringLiteral("Desplazar período"));
+    cbDesplazar_ = CreaCasilla("cbDesplazar", QStringLiteral("Desplazar período"));
     seDesplazar_ = numero("seDesplazar", -28, 28);
     auto* desplazar = new QHBoxLayout;
     desplazar->addWidget(cbDesplazar_);
@@ -208,9 +175,9 @@ void TfrmNOI35::creaIncidencias()
     desplazar->addWidget(new QLabel(QStringLiteral("días")));
     desplazar->addStretch();
     f->addRow(desplazar);
-    cbReferencia_ = casilla("cbReferencia", QStringLiteral("Usar referencia"));
-    cbReferenciaALaIzquierda_ = casilla("cbReferenciaALaIzquierda", QStringLiteral("Referencia alineada a la Izquierda"));
-    cbAplicaDestajo_ = casilla("cbAplicaDestajo", QStringLiteral("Se aplica Destajo"));
+    cbReferencia_ = CreaCasilla("cbReferencia", QStringLiteral("Usar referencia"));
+    cbReferenciaALaIzquierda_ = CreaCasilla("cbReferenciaALaIzquierda", QStringLiteral("Referencia alineada a la Izquierda"));
+    cbAplicaDestajo_ = CreaCasilla("cbAplicaDestajo", QStringLiteral("Se aplica Destajo"));
     f->addRow(cbReferencia_);
     f->addRow(cbReferenciaALaIzquierda_);
     f->addRow(cbAplicaDestajo_);
@@ -226,23 +193,18 @@ void TfrmNOI35::creaIncidencias()
     desliza->setMaximumWidth(panel->sizeHint().width() + 20);
     lo->addWidget(desliza);
 
-    auto* derecha = new QVBoxLayout;
-    pgIncidencias_ = new TRejillaEditable;
-    pgIncidencias_->setObjectName(QStringLiteral("pgIncidencias"));
     using T = TRejillaEditable::Tipo;
-    pgIncidencias_->setColumnas({{QStringLiteral("Clave Empleado"), T::Entero, 0, 100},
-                                 {QStringLiteral("Nombre"), T::Texto, 0, 200},
-                                 {QStringLiteral("Fecha"), T::Fecha, 0, 85},
-                                 {QStringLiteral("Clave Incidencia"), T::Texto, 0, 105},
-                                 {QStringLiteral("Incidencia"), T::Texto, 0, 160},
-                                 {QStringLiteral("Valor"), T::Decimal, 2, 70},
-                                 {QStringLiteral("Fecha Final"), T::Fecha, 0, 85},
-                                 {QStringLiteral("Referencia"), T::Texto, 0, 80}});
-    derecha->addWidget(pgIncidencias_, 1);
-    lblArchivo_ = new QLabel;
-    lblArchivo_->setObjectName(QStringLiteral("lblArchivo"));
-    derecha->addWidget(lblArchivo_);
-    lo->addLayout(derecha, 1);
+    const TRejillaDeMovimientos movimientos =
+        AgregaRejillaDeMovimientos(*lo, {{QStringLiteral("Clave Empleado"), T::Entero, 0, 100},
+                                         {QStringLiteral("Nombre"), T::Texto, 0, 200},
+                                         {QStringLiteral("Fecha"), T::Fecha, 0, 85},
+                                         {QStringLiteral("Clave Incidencia"), T::Texto, 0, 105},
+                                         {QStringLiteral("Incidencia"), T::Texto, 0, 160},
+                                         {QStringLiteral("Valor"), T::Decimal, 2, 70},
+                                         {QStringLiteral("Fecha Final"), T::Fecha, 0, 85},
+                                         {QStringLiteral("Referencia"), T::Texto, 0, 80}});
+    pgIncidencias_ = movimientos.rejilla;
+    lblArchivo_ = movimientos.archivo;
     paginas_->addTab(tabIncidencias_, QStringLiteral("Exportar incidencias"));
 }
 
@@ -322,9 +284,7 @@ AjustesNOI35 TfrmNOI35::ajustes() const
     a.ClaveTiempoExtraDoble = edClaveTiempoExtraDoble_->text().trimmed();
     a.ClaveTiempoExtraTriple = edClaveTiempoExtraTriple_->text().trimmed();
     a.Ausentismo = edAusentismo_->text().trimmed();
-    a.redondeo = rbCompletas_->isChecked() ? Redondeo::HorasCompletas
-                 : rbMedias_->isChecked()  ? Redondeo::MediasHoras
-                                           : Redondeo::ParteFraccionaria;
+    a.redondeo = rgRedondeo_->redondeo();
     a.ExportarFaltasPorAusentismo = cbExportarFaltasPorAusentismo_->isChecked();
     a.ExportarHorasExtrasDobles = cbExportarHorasExtrasDobles_->isChecked();
     a.ExportarHorasExtrasTriples = cbExportarHorasExtrasTriples_->isChecked();
@@ -346,13 +306,10 @@ void TfrmNOI35::setAjustes(const AjustesNOI35& a)
     edClaveTiempoExtraDoble_->setText(a.ClaveTiempoExtraDoble);
     edClaveTiempoExtraTriple_->setText(a.ClaveTiempoExtraTriple);
     edAusentismo_->setText(a.Ausentismo);
-    rbCompletas_->setChecked(a.redondeo == Redondeo::HorasCompletas);
-    rbMedias_->setChecked(a.redondeo == Redondeo::MediasHoras);
-    rbFraccion_->setChecked(a.redondeo == Redondeo::ParteFraccionaria);
+    rgRedondeo_->setRedondeo(a.redondeo);
     cbExportarFaltasPorAusentismo_->setChecked(a.ExportarFaltasPorAusentismo);
-    cbExportarHorasExtrasTriples_->setChecked(false);
-    cbExportarHorasExtrasDobles_->setChecked(a.ExportarHorasExtrasDobles);
-    cbExportarHorasExtrasTriples_->setChecked(a.ExportarHorasExtrasTriples && a.ExportarHorasExtrasDobles);
+    PonDoblesYTriples(cbExportarHorasExtrasDobles_, cbExportarHorasExtrasTriples_, a.ExportarHorasExtrasDobles,
+                      a.ExportarHorasExtrasTriples);
     seIncapacidadP_->setValue(a.IncapacidadP);
     seIncapacidadQ_->setValue(a.IncapacidadQ);
     seIncapacidadR_->setValue(a.IncapacidadR);
@@ -384,13 +341,15 @@ void TfrmNOI35::bbCalcularClick()
         return;
     }
     std::vector<FilaNOI35> filas;
+    bool sinDias = false;
     try {
-        filas = MovimientosNOI35DelPeriodo(ctx_.conexion(), filtros(), desde, hasta, hoy(), ajustes());
+        filas = MovimientosNOI35DelPeriodo(ctx_.conexion(), filtros(), desde, hasta, hoy(), ajustes(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
-    if (filas.empty()) {
+    // Days that give no movement leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistros, {kAceptar}, this);
         return;
     }
@@ -431,20 +390,11 @@ bool TfrmNOI35::btnGuardarClick()
         Mensaje(TipoMensaje::Advertencia, archivo.error, {kAceptar}, this);
         return false;
     }
-    const auto nombre =
-        PideArchivoParaGuardar(this, {QStringLiteral("dat"), QStringLiteral("*.dat"), QStringLiteral(" | *.dat")});
-    if (!nombre)
+    const QString nombre = GuardaArchivoDeNomina(
+        this, {QStringLiteral("dat"), QStringLiteral("*.dat"), QStringLiteral(" | *.dat")}, archivo.bytes);
+    if (nombre.isEmpty())
         return false;
-    if (nombre->trimmed().isEmpty()) {
-        Mensaje(TipoMensaje::Informacion, kSeleccioneNombre, {kAceptar}, this);
-        return false;
-    }
-    if (const QString error = EscribeArchivoDeNomina(*nombre, archivo.bytes); !error.isEmpty()) {
-        Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {kAceptar}, this);
-        return false;
-    }
-    lblArchivo_->setText(*nombre);
-    Mensaje(TipoMensaje::Informacion, kSeGeneroArchivo + QStringLiteral("\n\r") + *nombre, {kAceptar}, this);
+    lblArchivo_->setText(nombre);
     return true;
 }
 
@@ -467,17 +417,7 @@ bool TfrmNOI35::AbreTabla(TablaNOI t)
         return false;
     }
     p.etiqueta->setText(archivo);
-    p.nomina->clear();
-    p.nomina->setRowCount(0);
-    const QStringList campos = tabla.campos();
-    p.nomina->setColumnCount(int(campos.size()));
-    p.nomina->setHorizontalHeaderLabels(campos);
-    while (tabla.siguiente()) {
-        const int f = p.nomina->rowCount();
-        p.nomina->insertRow(f);
-        for (int c = 0; c < campos.size(); ++c)
-            p.nomina->setItem(f, c, new QTableWidgetItem(tabla.campo(campos[c]).toString()));
-    }
+    MuestraFuente(*p.nomina, tabla);
     tabla.primero();
     return true;
 }
@@ -514,19 +454,7 @@ void TfrmNOI35::ActualizaDatosChelvo()
         if (paginas_->currentWidget() != p.tab)
             continue;
         try {
-            Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-            Consulta q(tr, QString::fromLatin1(datosDeTabla(t).sql));
-            const auto filas = q.filas();
-            QStringList titulos;
-            for (const auto& c : q.columnas().lista)
-                titulos << c.nombre;
-            p.empresa->clear();
-            p.empresa->setColumnCount(int(titulos.size()));
-            p.empresa->setHorizontalHeaderLabels(titulos);
-            p.empresa->setRowCount(int(filas.size()));
-            for (size_t f = 0; f < filas.size(); ++f)
-                for (int c = 0; c < filas[f].size(); ++c)
-                    p.empresa->setItem(int(f), c, new QTableWidgetItem(filas[f][c].toString()));
+            MuestraFilasDeLaEmpresa(*p.empresa, ctx_.conexion(), QString::fromLatin1(datosDeTabla(t).sql));
         } catch (const ErrorBD& e) {
             Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         }

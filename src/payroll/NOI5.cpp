@@ -1,6 +1,7 @@
 #include "payroll/NOI5.h"
 
 #include "db/ErrorBD.h"
+#include "payroll/PanelDeNomina.h"
 #include "platform/Preferencias.h"
 #include "reports/LibroXls.h"
 #include "ui/DialogoArchivo.h"
@@ -8,19 +9,16 @@
 #include "ui/RejillaEditable.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -29,14 +27,6 @@
 namespace {
 
 const QString kAceptar = QStringLiteral("Aceptar");
-
-QLineEdit* edicion(const char* nombre, int ancho)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaximumWidth(ancho);
-    return e;
-}
 
 // The company rows each import writes, shown beside the NOI table.
 TipoDeImportacion tipoDeEmpresa(ImportacionNOI t)
@@ -93,7 +83,7 @@ TfrmNOI5::TfrmNOI5(ContextoDeVentana& ctx, QWidget* padre)
         barra->insertWidget(0, new QLabel(QStringLiteral("Tabla:")));
         barra->insertWidget(1, t.tablas);
         if (tipo == ImportacionNOI::Empleados) {
-            edStatusEmpleado_ = edicion("edStatusEmpleado", 40);
+            edStatusEmpleado_ = CreaEdicion("edStatusEmpleado", 40);
             barra->insertWidget(2, new QLabel(QStringLiteral("Solo empleados con Status:")));
             barra->insertWidget(3, edStatusEmpleado_);
         }
@@ -108,6 +98,7 @@ TfrmNOI5::TfrmNOI5(ContextoDeVentana& ctx, QWidget* padre)
         edServidor_->setText(ctx_.sesion().cx.activa() ? ctx_.sesion().cx.parametros().servidor : QString());
     edDataBase_->setText(Preferencias::lee(QStringLiteral("DataBaseNOI")));
     edUsuario_->setText(Preferencias::lee(QStringLiteral("UsuarioNOI")));
+    valoresIniciales();
     Nuevo();
     cambiaModo(0);
 }
@@ -121,40 +112,22 @@ void TfrmNOI5::creaExportar()
     auto* panel = new QWidget;
     panel->setMaximumWidth(330);
     auto* f = new QFormLayout(panel);
-    auto fecha = [](const char* nombre) {
-        auto* d = new QDateEdit;
-        d->setObjectName(QString::fromLatin1(nombre));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    dtFechaINI_ = fecha("dtFechaINI");
-    dtFechaFIN_ = fecha("dtFechaFIN");
-    connect(dtFechaINI_, &QDateEdit::dateChanged, dtFechaFIN_, &QDateEdit::setDate);
-    f->addRow(QStringLiteral("Del:"), dtFechaINI_);
-    f->addRow(QStringLiteral("Al:"), dtFechaFIN_);
+    const TPeriodoDeNomina periodo = AgregaPeriodo(*f, "dtFechaINI", "dtFechaFIN");
+    dtFechaINI_ = periodo.inicio;
+    dtFechaFIN_ = periodo.fin;
     cbTipoExportacion_ = new QComboBox;
     cbTipoExportacion_->setObjectName(QStringLiteral("cbTipoExportacion"));
     cbTipoExportacion_->addItems({QStringLiteral("Faltas"), QStringLiteral("Horas Extra")});
     connect(cbTipoExportacion_, &QComboBox::currentIndexChanged, this, [this] { ponColumnas(); });
     f->addRow(QStringLiteral("Exportar:"), cbTipoExportacion_);
-    edAusentismo_ = edicion("edAusentismo", 70);
+    edAusentismo_ = CreaEdicion("edAusentismo", 70);
     f->addRow(QStringLiteral("Clave Ausentismo por default:"), edAusentismo_);
-    edDiasPorSemana_ = edicion("edDiasPorSemana", 70);
+    edDiasPorSemana_ = CreaEdicion("edDiasPorSemana", 70);
     f->addRow(QStringLiteral("Días por semana:"), edDiasPorSemana_);
-    edHorasPorDia_ = edicion("edHorasPorDia", 70);
+    edHorasPorDia_ = CreaEdicion("edHorasPorDia", 70);
     f->addRow(QStringLiteral("Horas por día:"), edHorasPorDia_);
-    auto* grupo = new QGroupBox(QStringLiteral("Redondeo Horas Extras"));
-    grupo->setObjectName(QStringLiteral("rgRedondeo"));
-    auto* lr = new QVBoxLayout(grupo);
-    rgRedondeo_ = new QButtonGroup(this);
-    int i = 0;
-    for (const char* texto : {"Horas completas", "Medias horas", "Parte fraccionaria"}) {
-        auto* rb = new QRadioButton(QString::fromLatin1(texto));
-        rgRedondeo_->addButton(rb, i++);
-        lr->addWidget(rb);
-    }
-    f->addRow(grupo);
+    rgRedondeo_ = new TGrupoDeRedondeo(QStringLiteral("Redondeo Horas Extras"));
+    f->addRow(rgRedondeo_);
     cbReferencia_ = new QCheckBox(QStringLiteral("Usar referencia"));
     cbReferencia_->setObjectName(QStringLiteral("cbReferencia"));
     f->addRow(cbReferencia_);
@@ -184,10 +157,10 @@ void TfrmNOI5::creaBaseDeDatos()
 {
     tabBaseDeDatos_ = new QWidget;
     auto* f = new QFormLayout(tabBaseDeDatos_);
-    edServidor_ = edicion("edServidor", 300);
-    edDataBase_ = edicion("edDataBase", 300);
-    edUsuario_ = edicion("edUsuario", 300);
-    edClave_ = edicion("edClave", 300);
+    edServidor_ = CreaEdicion("edServidor", 300);
+    edDataBase_ = CreaEdicion("edDataBase", 300);
+    edUsuario_ = CreaEdicion("edUsuario", 300);
+    edClave_ = CreaEdicion("edClave", 300);
     edClave_->setEchoMode(QLineEdit::Password);
     auto* bbDataBase = new QToolButton;
     bbDataBase->setObjectName(QStringLiteral("bbDataBase"));
@@ -237,20 +210,26 @@ QDate TfrmNOI5::hoyNOI5()
     return hoy_.isValid() ? hoy_ : ctx_.FechaServidor().date();
 }
 
-void TfrmNOI5::Nuevo()
+void TfrmNOI5::valoresIniciales()
 {
-    TfrmInterfazContPAQ::Nuevo();
-    const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
-    dtFechaINI_->setDate(d);
-    dtFechaFIN_->setDate(d);
     cbTipoExportacion_->setCurrentIndex(0);
     edAusentismo_->setText(QStringLiteral("2"));
     edDiasPorSemana_->setText(QStringLiteral("3"));
     edHorasPorDia_->setText(QStringLiteral("3"));
-    rgRedondeo_->button(0)->setChecked(true);
+    rgRedondeo_->setRedondeo(Redondeo::HorasCompletas);
     cbReferencia_->setChecked(false);
     edStatusEmpleado_->setText(QStringLiteral("A"));
     ponColumnas();
+}
+
+void TfrmNOI5::Nuevo()
+{
+    // Filters, list, dates and grid; the export settings stay as they are.
+    TfrmInterfazContPAQ::Nuevo();
+    const QDate d = hoy_.isValid() ? hoy_ : QDate::currentDate();
+    dtFechaINI_->setDate(d);
+    dtFechaFIN_->setDate(d);
+    pgIncidencias_->limpia();
 }
 
 bool TfrmNOI5::esHorasExtra() const
@@ -274,8 +253,7 @@ AjustesNOI5 TfrmNOI5::ajustesNOI5() const
     a.Ausentismo = edAusentismo_->text().trimmed().toInt();
     a.DiasPorSemana = edDiasPorSemana_->text().trimmed().toDouble();
     a.HorasPorDia = edHorasPorDia_->text().trimmed().toDouble();
-    const int r = rgRedondeo_->checkedId();
-    a.redondeo = r == 1 ? Redondeo::MediasHoras : r == 2 ? Redondeo::ParteFraccionaria : Redondeo::HorasCompletas;
+    a.redondeo = rgRedondeo_->redondeo();
     a.Referencia = cbReferencia_->isChecked();
     return a;
 }
@@ -285,21 +263,17 @@ void TfrmNOI5::bbCalcularNOI5()
     ponColumnas();
     const AjustesNOI5 a = ajustesNOI5();
     std::vector<FilaDeTextos> filas;
+    bool sinDias = false;
     try {
-        if (esHorasExtra())
-            filas = CalculaHorasExtra(
-                TraeAsistenciaDeNomina(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoyNOI5()),
-                dtFechaINI_->date(), a);
-        else
-            filas = CalculaFaltas(TraeDiasNOI5(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(),
-                                               hoyNOI5()),
-                                  a);
+        filas = FilasNOI5DelPeriodo(ctx_.conexion(), filtros(), dtFechaINI_->date(), dtFechaFIN_->date(), hoyNOI5(), a,
+                                    esHorasExtra(), &sinDias);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
         return;
     }
     redondeoDeLaRejilla_ = a.redondeo;
-    if (filas.empty()) {
+    // Days that give no row leave the grid empty without a word.
+    if (sinDias) {
         Mensaje(TipoMensaje::Informacion, kNoHayRegistrosNOI5, {kAceptar}, this);
         return;
     }
@@ -324,8 +298,8 @@ std::vector<FilaDeTextos> TfrmNOI5::filasDeLaRejilla() const
 
 void TfrmNOI5::btnGuardarClick()
 {
-    if (paginas_->currentWidget() == tabExportar_)
-        GuardaLibro();
+    // The workbook of the export type, whatever tab is showing.
+    GuardaLibro();
 }
 
 bool TfrmNOI5::GuardaLibro()
@@ -335,24 +309,20 @@ bool TfrmNOI5::GuardaLibro()
         return false;
     }
     const bool extras = esHorasExtra();
-    const auto nombre = PideArchivoParaGuardar(
+    const QString nombre = PideArchivoDeNomina(
         this, {QStringLiteral("xls"), extras ? kArchivoHorasExtras : kArchivoFaltas, QStringLiteral("Excel | *.xls")});
-    if (!nombre)
+    if (nombre.isEmpty())
         return false;
-    if (nombre->trimmed().isEmpty()) {
-        Mensaje(TipoMensaje::Informacion, kSeleccioneNombre, {kAceptar}, this);
-        return false;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<FilaDeTextos> filas = filasDeLaRejilla();
-    const QString error = extras ? LibroDeHorasExtra(filas, redondeoDeLaRejilla_).guarda(*nombre)
-                                 : LibroDeFaltas(filas).guarda(*nombre);
+    const QString error = extras ? LibroDeHorasExtra(filas, redondeoDeLaRejilla_).guarda(nombre)
+                                 : LibroDeFaltas(filas).guarda(nombre);
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + error, {kAceptar}, this);
         return false;
     }
-    AbreArchivoExportado(*nombre);
+    AbreArchivoExportado(nombre);
     return true;
 }
 
@@ -437,7 +407,7 @@ bool TfrmNOI5::AbreTablaNOI(ImportacionNOI tipo, const QString& tabla)
     }
     try {
         auto fuente = ::AbreTablaNOI(noi_, tabla);
-        muestraFuente(*rejilla, *fuente);
+        MuestraFuente(*rejilla, *fuente);
         return true;
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);

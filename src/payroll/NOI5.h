@@ -4,7 +4,7 @@
 #include "payroll/ExportacionNOI5.h"
 #include "payroll/InterfazContPAQ.h"
 
-class QButtonGroup;
+class TGrupoDeRedondeo;
 
 // "NOI 5": the absence and overtime workbooks of a pay period, and the
 // import of employees, departments, positions and absence types straight
@@ -65,6 +65,8 @@ private:
     void creaExportar();
     void creaBaseDeDatos();
     void ponColumnas();
+    // The export and import settings as the window opens.
+    void valoresIniciales();
     QDate hoyNOI5();
 
     QDate hoy_;
@@ -78,7 +80,7 @@ private:
     QLineEdit* edAusentismo_;
     QLineEdit* edDiasPorSemana_;
     QLineEdit* edHorasPorDia_;
-    QButtonGroup* rgRedondeo_;
+    TGrupoDeRedondeo* rgRedondeo_;
     QCheckBox* cbReferencia_;
     TRejillaEditable* pgIncidencias_;
     Redondeo redondeoDeLaRejilla_ = Redondeo::HorasCompletas;

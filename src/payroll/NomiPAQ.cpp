@@ -1,6 +1,7 @@
 #include "payroll/NomiPAQ.h"
 
 #include "db/ErrorBD.h"
+#include "payroll/PanelDeNomina.h"
 #include "ui/Mensaje.h"
 
 #include <QFileDialog>
@@ -20,7 +21,7 @@ TfrmNomiPAQ::TfrmNomiPAQ(ContextoDeVentana& ctx, QWidget* padre)
 {
     setObjectName(QStringLiteral("TfrmNomiPAQ"));
     pideArchivo = [this](const QString& nombre, const QString& filtro) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, filtro);
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), nombre, FiltroDeArchivoDeTabla(filtro));
     };
     const std::pair<TipoDeImportacion, const char*> tabs[] = {{TipoDeImportacion::Empleados, "Importar empleados"},
                                                               {TipoDeImportacion::Departamentos, "Importar departamentos"},
@@ -45,7 +46,7 @@ bool TfrmNomiPAQ::AbreTabla(TipoDeImportacion tipo)
     TablaParadox& tabla = tablas_[int(tipo)];
     t.etiqueta->clear();
     const QString nombre = NombreDeTabla(tipo) + QStringLiteral(".db");
-    const QString archivo = pideArchivo(nombre, QStringLiteral("%1|%1").arg(nombre));
+    const QString archivo = pideArchivo(nombre, nombre);
     if (archivo.isEmpty())
         return false;
     try {
@@ -55,7 +56,7 @@ bool TfrmNomiPAQ::AbreTabla(TipoDeImportacion tipo)
         return false;
     }
     t.etiqueta->setText(archivo);
-    muestraFuente(*t.nomina, tabla);
+    MuestraFuente(*t.nomina, tabla);
     tabla.primero();
     return true;
 }

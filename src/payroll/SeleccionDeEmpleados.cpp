@@ -122,10 +122,12 @@ TSeleccionDeEmpleados::TSeleccionDeEmpleados(ContextoDeVentana& ctx, const QStri
         }
     });
     botones->addWidget(bbOrdenar);
+    barraLateral_.push_back(bbOrdenar);
     auto* bbImprimir = new QPushButton(QStringLiteral("Imprimir"));
     bbImprimir->setObjectName(QStringLiteral("bbImprimir"));
     connect(bbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     botones->addWidget(bbImprimir);
+    barraLateral_.push_back(bbImprimir);
     const std::pair<const char*, void (*)(TRejillaDeRegistros&, const QString&)> exportaciones[] = {
         {"Excel", ExportaGridExcel}, {"HTML", ExportaGridHTML}, {"XML", ExportaGridXML}, {"Texto", ExportaGridTXT}};
     for (const auto& [titulo, funcion] : exportaciones) {
@@ -135,12 +137,25 @@ TSeleccionDeEmpleados::TSeleccionDeEmpleados(ContextoDeVentana& ctx, const QStri
         connect(b, &QPushButton::clicked, this,
                 [this, fn] { fn(*rejillaEmpleados_, QStringLiteral("Catálogo de Empleados")); });
         botones->addWidget(b);
+        barraLateral_.push_back(b);
     }
     botones->addStretch();
     lo->addLayout(botones);
     rejillaEmpleados_ = new TRejillaDeRegistros;
     rejillaEmpleados_->setObjectName(QStringLiteral("grEmpleados"));
     lo->addWidget(rejillaEmpleados_, 1);
+    habilitaBarraLateral(false);
+}
+
+void TSeleccionDeEmpleados::habilitaBarraLateral(bool habilitada)
+{
+    for (QWidget* w : barraLateral_)
+        w->setEnabled(habilitada);
+}
+
+bool TSeleccionDeEmpleados::barraLateralHabilitada() const
+{
+    return !barraLateral_.empty() && barraLateral_.front()->isEnabled();
 }
 
 TSeleccionDeEmpleados::~TSeleccionDeEmpleados() = default;
@@ -155,6 +170,7 @@ void TSeleccionDeEmpleados::Nuevo()
     claveDepartamento_ = claveCalendario_ = clavePuesto_ = claveSucursal_ = 0;
     rejillaEmpleados_->setModelo(nullptr, {});
     consultaEmpleados_.reset();
+    habilitaBarraLateral(false);
 }
 
 void TSeleccionDeEmpleados::TraeClave(QLineEdit* ed, QLabel* lbl, int tipo)
@@ -221,6 +237,7 @@ FiltrosDeEmpleados TSeleccionDeEmpleados::filtros() const
 
 void TSeleccionDeEmpleados::bbBuscarClick()
 {
+    habilitaBarraLateral(false);
     try {
         const CondicionDeFiltros c = condicionDeFiltros(filtros());
         rejillaEmpleados_->setModelo(nullptr, {});
@@ -232,6 +249,7 @@ void TSeleccionDeEmpleados::bbBuscarClick()
             if (d)
                 rejillaEmpleados_->modelo()->setHeaderData(i, Qt::Horizontal, d->Titulo);
         }
+        habilitaBarraLateral(consultaEmpleados_->rowCount() > 0);
     } catch (const ErrorBD& e) {
         Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ModeloConsulta;
 class QLabel;
@@ -37,9 +38,13 @@ public:
 
     TRejillaDeRegistros* rejillaEmpleados() const { return rejillaEmpleados_; }
     const QString& tituloImpresion() const { return tituloImpresion_; }
+    // Sort, print and the exports work on the list: enabled only while it
+    // holds rows.
+    bool barraLateralHabilitada() const;
 
 private:
     void TraeClave(QLineEdit* ed, QLabel* lbl, int tipo);
+    void habilitaBarraLateral(bool habilitada);
 
     ContextoDeVentana& ctx_;
     QString modo_;
@@ -59,4 +64,5 @@ private:
     QString orden_ = QStringLiteral("Nombre");
     TRejillaDeRegistros* rejillaEmpleados_;
     std::unique_ptr<ModeloConsulta> consultaEmpleados_;
+    std::vector<QWidget*> barraLateral_;
 };

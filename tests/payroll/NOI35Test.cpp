@@ -239,6 +239,20 @@ TEST_F(NOI35, calculaGuardaYLaOrdenEscribeLosMismosBytes)
     w->bbCalcularClick();
     EXPECT_EQ(mensajes.ultimo().texto, kNoHayRegistros);
     EXPECT_EQ(w->pgIncidencias()->rowCount(), 0);
+
+    // Days that give no movement (absences and overtime not exported): the
+    // grid stays empty and nothing is said; the command has nothing to save.
+    mensajes.limpia();
+    w->findChild<QDateEdit*>(QStringLiteral("dtFechaINI"))->setDate(kLunes);
+    w->findChild<QCheckBox*>(QStringLiteral("cbExportarFaltasPorAusentismo"))->setChecked(false);
+    w->findChild<QCheckBox*>(QStringLiteral("cbExportarHorasExtrasDobles"))->setChecked(false);
+    w->bbCalcularClick();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(w->pgIncidencias()->rowCount(), 0);
+    EXPECT_EQ(orden({"nomina", "noi35", ruta, "--desde", "2024-03-04", "--hasta", "2024-03-04", "--salida", deLaOrden,
+                     "--sin-ausentismo", "--sin-dobles", "--hoy", "2024-03-13"}),
+              kCalculePrimero);
+    EXPECT_EQ(ultimoCodigo, 1);
 }
 
 TEST_F(NOI35, importaTablasDeNOIConSuStatus)

@@ -6,6 +6,7 @@
 #include "payroll/BaseNOI.h"
 #include "payroll/ExportacionNOI5.h"
 #include "payroll/NOI5.h"
+#include "payroll/PanelDeNomina.h"
 #include "payroll/VentanasDeNomina.h"
 #include "platform/Preferencias.h"
 #include "reports/LibroXls.h"
@@ -213,7 +214,8 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
     w->bbCalcularNOI5();
     ASSERT_EQ(w->pgIncidenciasNOI()->rowCount(), 2);
     EXPECT_EQ(w->pgIncidenciasNOI()->texto(0, 0), QStringLiteral("A12"));
-    w->paginas()->setCurrentWidget(w->tabExportar());
+    // Guardar writes the workbook of the export type from any tab.
+    w->paginas()->setCurrentWidget(w->tabSeleccion());
 
     // A blank name, then a real one.
     archivos.responde(QStringLiteral("  "));
@@ -279,7 +281,7 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
 
     // Overtime: a grid with the day columns, written with its rounding.
     w->cbTipoExportacion()->setCurrentIndex(1);
-    w->findChild<QButtonGroup*>()->button(2)->setChecked(true);
+    w->findChild<TGrupoDeRedondeo*>(QStringLiteral("rgRedondeo"))->botones()->button(2)->setChecked(true);
     w->bbCalcularNOI5();
     ASSERT_EQ(w->pgIncidenciasNOI()->rowCount(), 2);
     EXPECT_EQ(w->pgIncidenciasNOI()->texto(1, 7), QStringLiteral("1.58333333333333"));  // Wednesday
@@ -328,15 +330,43 @@ TEST_F(NOI5, laVentanaYLaOrdenEscribenLosMismosLibros)
               1);
     EXPECT_TRUE(texto.contains(QStringLiteral("No hay registros que procesar")));
 
-    // Nuevo: dates to today, filters and grid cleared.
+    // Days that give no absence (a justified permit, both punches): the grid
+    // stays empty and nothing is said; the command writes the header alone.
+    mensajes.limpia();
+    w->cbTipoExportacion()->setCurrentIndex(0);
+    w->dtFechaINI()->setDate(kLunes.addDays(2));
     w->bbCalcularNOI5();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(w->pgIncidenciasNOI()->rowCount(), 0);
+    ASSERT_EQ(orden({"nomina", "noi5", ruta, "--desde", "2024-03-06", "--hasta", "2024-03-06", "--tipo", "faltas",
+                     "--salida", deLaOrden, "--hoy", "2024-03-07"}),
+              0);
+    const QJsonObject soloEncabezado = LeeXls(deLaOrden)["celdas"].toObject();
+    EXPECT_EQ(soloEncabezado["A1"]["valor"].toString(), QStringLiteral("Clave trabajador"));
+    EXPECT_FALSE(soloEncabezado.contains(QStringLiteral("A2")));
+
+    // Nuevo: dates to today, filters and grid cleared; the export settings stay.
+    w->cbTipoExportacion()->setCurrentIndex(1);
+    w->edAusentismo()->setText(QStringLiteral("5"));
+    w->findChild<QLineEdit*>(QStringLiteral("edDiasPorSemana"))->setText(QStringLiteral("6"));
+    w->findChild<TGrupoDeRedondeo*>(QStringLiteral("rgRedondeo"))->botones()->button(1)->setChecked(true);
+    w->cbReferencia()->setChecked(true);
+    w->dtFechaINI()->setDate(kLunes);
+    w->bbCalcularNOI5();
+    ASSERT_GT(w->pgIncidenciasNOI()->rowCount(), 0);
     w->findChild<QLineEdit*>(QStringLiteral("edNombre"))->setText(QStringLiteral("Ana"));
     w->Nuevo();
     EXPECT_EQ(w->dtFechaINI()->date(), kHoy);
     EXPECT_EQ(w->dtFechaFIN()->date(), kHoy);
     EXPECT_EQ(w->pgIncidenciasNOI()->rowCount(), 0);
-    EXPECT_EQ(w->cbTipoExportacion()->currentText(), QStringLiteral("Faltas"));
+    EXPECT_EQ(w->pgIncidenciasNOI()->columnCount(), kColumnasHorasExtra.size());
     EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("edNombre"))->text().isEmpty());
+    EXPECT_EQ(w->cbTipoExportacion()->currentText(), QStringLiteral("Horas Extra"));
+    EXPECT_EQ(w->edAusentismo()->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edDiasPorSemana"))->text(), QStringLiteral("6"));
+    EXPECT_EQ(w->ajustesNOI5().redondeo, Redondeo::MediasHoras);
+    EXPECT_TRUE(w->cbReferencia()->isChecked());
+    EXPECT_EQ(w->edStatusEmpleado()->text(), QStringLiteral("A"));
 }
 
 // ---- the NOI database --------------------------------------------------

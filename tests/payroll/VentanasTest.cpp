@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -144,6 +145,25 @@ TEST_F(Ventanas, laVentanaYLaOrdenEscribenLosMismosBytes)
     w->bbCalcularClick();
     EXPECT_EQ(mensajes.ultimo().texto, kNoHayRegistros);
     EXPECT_EQ(w->pgIncidencias()->rowCount(), 0);
+
+    // A period whose only day (the vacation Monday) gives no movement: the
+    // grid stays empty and nothing is said; saving then asks for a calculation.
+    mensajes.limpia();
+    w->findChild<QDateEdit*>(QStringLiteral("dtFechaINI"))->setDate(kLunes);
+    w->bbCalcularClick();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_EQ(w->pgIncidencias()->rowCount(), 0);
+    w->paginas()->setCurrentWidget(w->tabIncidencias());
+    w->btnGuardarClick();
+    EXPECT_EQ(mensajes.ultimo().texto, kCalculePrimero);
+    QString o2, e2;
+    QTextStream out2(&o2), err2(&e2);
+    EXPECT_EQ(ejecutaOrden({"nomina", "contpaqi", ruta, "--desde", "2024-03-04", "--hasta", "2024-03-04", "--salida",
+                            dir.filePath(QStringLiteral("nada.txt")), "--hoy", "2024-03-06"},
+                           out2, err2),
+              1);
+    EXPECT_EQ(e2.trimmed(), kCalculePrimero);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nada.txt"))));
 }
 
 TEST_F(Ventanas, calendarioYConexion)
@@ -204,9 +224,10 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
     auto w = abre<TfrmNomiPAQ>(40);
     ASSERT_NE(w, nullptr);
     QString respuesta;
-    QString pedido;
-    w->pideArchivo = [&](const QString& nombre, const QString&) {
+    QString pedido, filtro;
+    w->pideArchivo = [&](const QString& nombre, const QString& f) {
         pedido = nombre;
+        filtro = f;
         return respuesta;
     };
     // Nothing open: nothing happens.
@@ -217,6 +238,9 @@ TEST_F(Ventanas, nomiPAQImportaSoloEmpleadosActivos)
     etiqueta->setText(QStringLiteral("antes"));
     EXPECT_FALSE(w->AbreTabla(TipoDeImportacion::Empleados));
     EXPECT_EQ(pedido, QStringLiteral("NOM10001.db"));
+    // The dialog lists the table's file: its name is the filter's pattern.
+    EXPECT_EQ(filtro, QStringLiteral("NOM10001.db"));
+    EXPECT_EQ(FiltroDeArchivoDeTabla(filtro), QStringLiteral("NOM10001.db (NOM10001.db)"));
     EXPECT_TRUE(etiqueta->text().isEmpty());
     EXPECT_FALSE(w->tabla(TipoDeImportacion::Empleados).abierta());
 
@@ -237,13 +261,35 @@ TEST_F(Ventanas, listaDeEmpleadosConSusFiltros)
     empleado(cx, {.clave = 11, .departamento = 2, .nombre = QStringLiteral("Beto")});
     auto w = abre<TfrmNomiPAQ>(40);
     EXPECT_EQ(w->tituloImpresion(), QStringLiteral("Empleados Seleccinados NomiPAQ"));
+    // Sort, print and the exports wait for a list with rows.
+    const auto barra = [&w] {
+        QStringList habilitados;
+        for (const char* n : {"bbOrdenar", "bbImprimir", "bbExportaExcel", "bbExportaHTML", "bbExportaXML", "bbExportaTexto"})
+            if (w->findChild<QPushButton*>(QString::fromLatin1(n))->isEnabled())
+                habilitados << QString::fromLatin1(n);
+        return habilitados.size();
+    };
+    EXPECT_EQ(barra(), 0);
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("bbBuscar"))->isEnabled());
     w->bbBuscarClick();
     EXPECT_EQ(w->rejillaEmpleados()->registros(), 2);
+    EXPECT_EQ(barra(), 6);
     auto* nombre = w->findChild<QLineEdit*>(QStringLiteral("edNombre"));
     nombre->setText(QStringLiteral("beto"));
     w->bbBuscarClick();
     ASSERT_EQ(w->rejillaEmpleados()->registros(), 1);
     EXPECT_EQ(w->rejillaEmpleados()->textoDeCampo(0, 0), QStringLiteral("11"));
+    EXPECT_EQ(barra(), 6);
+    nombre->setText(QStringLiteral("zz"));
+    w->bbBuscarClick();
+    EXPECT_EQ(w->rejillaEmpleados()->registros(), 0);
+    EXPECT_EQ(barra(), 0);
+    nombre->setText(QStringLiteral("beto"));
+    w->bbBuscarClick();
+    EXPECT_EQ(barra(), 6);
+    w->Nuevo();
+    EXPECT_EQ(barra(), 0);
+    EXPECT_FALSE(w->seleccion()->barraLateralHabilitada());
     nombre->clear();
     // Enter on the calendar key looks it up; an unknown key says so and filters nothing.
     auto* calendario = w->findChild<QLineEdit*>(QStringLiteral("edClaveCalendario"));
