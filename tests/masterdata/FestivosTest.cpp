@@ -278,6 +278,15 @@ TEST_F(Festivos, soloLosBotonesEjecutanLasOrdenes)
     w->findChild<QToolButton*>(QStringLiteral("btnGuardar"))->click();
     EXPECT_EQ(mensajes.ultimo().texto, kRegistroAnadido);
     EXPECT_EQ(festivos().size(), 1u);
+
+    // Enter in the date edit loads that date's holiday.
+    w->findChild<QToolButton*>(QStringLiteral("btnNuevo"))->click();
+    EXPECT_TRUE(w->edDescripcionFestivo()->text().isEmpty());
+    w->dtFecha()->setDate(QDate(2012, 5, 1));
+    w->dtFecha()->setFocus();
+    QTest::keyClick(w->dtFecha(), Qt::Key_Return);
+    EXPECT_EQ(w->edDescripcionFestivo()->text(), QStringLiteral("Día del Trabajo"));
+    EXPECT_EQ(w->lblFecha()->text(), QStringLiteral("martes, 1 de mayo de 2012"));
 }
 
 } // namespace
