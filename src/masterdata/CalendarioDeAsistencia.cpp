@@ -132,6 +132,9 @@ void TfrmCalendarioDeAsistencia::construyePanel()
     dias->addWidget(new QLabel(QStringLiteral("Núm. Días"), generales));
     seNumDias_ = giro(generales, QStringLiteral("seNumDias"), ModeloDeCalendario::kMaximoDeDias, 7);
     seNumDias_->setMinimum(1);
+    // A typed count takes effect when it is complete: on the way to "14" the
+    // "1" would drop every day but the first, and rebuild them plain.
+    seNumDias_->setKeyboardTracking(false);
     dias->addWidget(seNumDias_);
     dias->addStretch();
     capa->addLayout(dias);

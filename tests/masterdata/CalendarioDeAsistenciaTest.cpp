@@ -366,4 +366,29 @@ TEST_F(Calendario, suprimeMaestroYDetalleJuntos)
     EXPECT_EQ(w->lblClave()->text(), QString());
 }
 
+// Typing a day count passes through its first digits ("1" on the way to
+// "14"); the days already there keep what was set on them.
+TEST_F(Calendario, escribirElNumeroDeDiasConservaLosDiasQueQuedan)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    g().pega(2, g().columna(Campo::ToleranciaEntrada), QStringLiteral("25"));
+    g().escribe(5, g().columna(Campo::Tipo), kLabor);
+    QSpinBox* dias = w->seNumDias();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, QStringLiteral("14"));
+    QTest::keyClick(dias, Qt::Key_Return);
+    ASSERT_EQ(w->modelo().numDias(), 14);
+    EXPECT_EQ(celda(2, Campo::ToleranciaEntrada), QStringLiteral("25"));
+    EXPECT_EQ(celda(5, Campo::Tipo), kLabor);
+    EXPECT_EQ(celda(7, Campo::Dia), QStringLiteral("1"));
+
+    // The arrows still change it at once.
+    QTest::keyClick(dias, Qt::Key_Down);
+    EXPECT_EQ(w->modelo().numDias(), 13);
+    EXPECT_EQ(celda(5, Campo::Tipo), kLabor);
+}
+
 } // namespace
