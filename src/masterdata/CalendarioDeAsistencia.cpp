@@ -207,6 +207,31 @@ void TfrmCalendarioDeAsistencia::construyePanel()
             [this, general](int v) { general(seHorasComida_, ColumnaDeCalendario::HorasComida, v); });
     connect(seMinutosComida_, &QSpinBox::valueChanged, this,
             [this, general](int v) { general(seMinutosComida_, ColumnaDeCalendario::MinutosComida, v); });
+
+    // A number typed into a duration goes to the days when it is complete
+    // (Enter, or leaving the control): on the way to "10" hours the "1"
+    // would be no longer than the lunch, and every working day would lose
+    // its lunch. The arrows still change the days at once.
+    const std::pair<QSpinBox*, ColumnaDeCalendario> duraciones[] = {
+        {seHorasLabor_, ColumnaDeCalendario::Horas},
+        {seMinutosLabor_, ColumnaDeCalendario::Minutos},
+        {seHorasComida_, ColumnaDeCalendario::HorasComida},
+        {seMinutosComida_, ColumnaDeCalendario::MinutosComida},
+    };
+    for (const auto& [se, columna] : duraciones) {
+        se->setKeyboardTracking(false);
+        connect(se, &QSpinBox::editingFinished, this, [this, se = se, columna = columna] {
+            const GeneralesDeCalendario& g = grid_->modelo().generales();
+            const int actual = columna == ColumnaDeCalendario::Horas     ? g.horasLabor
+                               : columna == ColumnaDeCalendario::Minutos ? g.minutosLabor
+                               : columna == ColumnaDeCalendario::HorasComida ? g.horasComida
+                                                                             : g.minutosComida;
+            if (se->value() == actual)
+                return;
+            grid_->modelo().cambiaGeneral(columna, se->value());
+            grid_->muestraModelo();
+        });
+    }
 }
 
 QLineEdit* TfrmCalendarioDeAsistencia::edDescripcionCalendario() const

@@ -391,4 +391,33 @@ TEST_F(Calendario, escribirElNumeroDeDiasConservaLosDiasQueQuedan)
     EXPECT_EQ(celda(5, Campo::Tipo), kLabor);
 }
 
+// A general value typed digit by digit reaches the working days when it is
+// complete: "10" hours passes through "1", which is no longer than the hour
+// of lunch and would have cleared every day's lunch.
+TEST_F(Calendario, unValorGeneralEscritoLlegaCompletoALosDias)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    QSpinBox* horas = w->seHorasLabor();
+    horas->setFocus();
+    horas->selectAll();
+    QTest::keyClicks(horas, QStringLiteral("10"));
+    QTest::keyClick(horas, Qt::Key_Return);
+    EXPECT_EQ(celda(0, Campo::Horas), QStringLiteral("10"));
+    EXPECT_EQ(celda(0, Campo::HorasComida), QStringLiteral("1"));
+    EXPECT_EQ(celda(0, Campo::SalidaComida), QStringLiteral("14:00"));
+    EXPECT_EQ(celda(0, Campo::HorasEfectivas), QStringLiteral("9.00"));
+
+    // Leaving the control commits it as well.
+    QSpinBox* minutos = w->seMinutosLabor();
+    minutos->setFocus();
+    minutos->selectAll();
+    QTest::keyClicks(minutos, QStringLiteral("30"));
+    w->edDescripcionCalendario()->setFocus();
+    EXPECT_EQ(celda(4, Campo::Minutos), QStringLiteral("30"));
+    EXPECT_EQ(celda(4, Campo::Salida), QStringLiteral("18:30"));
+    EXPECT_EQ(celda(5, Campo::Minutos), QStringLiteral("0"));  // a rest day keeps none
+}
+
 } // namespace
