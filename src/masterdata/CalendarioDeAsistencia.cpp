@@ -295,6 +295,13 @@ void TfrmCalendarioDeAsistencia::seNumDiasChange(int n)
 
 void TfrmCalendarioDeAsistencia::leeControles()
 {
+    // The toolbar buttons do not take the focus: a number still being typed
+    // or a cell still being edited is taken as it stands.
+    for (QSpinBox* se : {seNumDias_, seHorasLabor_, seMinutosLabor_, seHorasComida_, seMinutosComida_})
+        if (se && se->hasFocus())
+            se->interpretText();
+    if (grid_)
+        grid_->terminaEdicion();
     TfrmCatalogo::leeControles();
     // A new calendar left at key 0 takes the next free key.
     if (nucleo().agregando && nucleo().claveEditada == 0)

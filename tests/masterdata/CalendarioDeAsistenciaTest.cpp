@@ -420,4 +420,50 @@ TEST_F(Calendario, unValorGeneralEscritoLlegaCompletoALosDias)
     EXPECT_EQ(celda(5, Campo::Minutos), QStringLiteral("0"));  // a rest day keeps none
 }
 
+// "Guardar" takes what the person was typing when the button was pressed:
+// the day count, a general duration and a cell still being edited.
+TEST_F(Calendario, guardarTomaLoQueSeEstabaEscribiendo)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    const int clave = w->edClave()->text().toInt();
+    describe(QStringLiteral("Escrito"));
+    w->cbAplicarCambiosAEmpleados()->setChecked(false);
+    auto* guardar = w->findChild<QToolButton*>(QStringLiteral("btnGuardar"));
+
+    QSpinBox* dias = w->seNumDias();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, QStringLiteral("14"));
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroAnadido);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From CalendarioDetalle Where ClaveCalendario = %1").arg(clave)), 14);
+
+    QSpinBox* horas = w->seHorasLabor();
+    horas->setFocus();
+    horas->selectAll();
+    QTest::keyClicks(horas, QStringLiteral("10"));
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select MinutosPorTrabajar From CalendarioDetalle Where ClaveCalendario = %1 "
+                                        "And DifDias = 1").arg(clave)),
+              600);
+
+    // A tolerance typed into its cell, the editor still open.
+    const QModelIndex indice = g().model()->index(TRejillaDeCalendario::kFilasDeEncabezado, g().columna(Campo::ToleranciaEntrada));
+    g().setFocus();
+    g().setCurrentIndex(indice);
+    g().edit(indice);
+    auto* editor = qobject_cast<QSpinBox*>(g().indexWidget(indice));
+    ASSERT_NE(editor, nullptr);
+    editor->setValue(25);
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select EntradaTolerancia From CalendarioDetalle Where ClaveCalendario = %1 "
+                                        "And DifDias = 1").arg(clave)),
+              25);
+    EXPECT_EQ(celda(0, Campo::ToleranciaEntrada), QStringLiteral("25"));
+}
+
 } // namespace
