@@ -132,6 +132,9 @@ void TfrmCalendarioDeAsistencia::construyePanel()
     dias->addWidget(new QLabel(QStringLiteral("Núm. Días"), generales));
     seNumDias_ = giro(generales, QStringLiteral("seNumDias"), ModeloDeCalendario::kMaximoDeDias, 7);
     seNumDias_->setMinimum(1);
+    // A typed count takes effect when it is complete: on the way to "14" the
+    // "1" would drop every day but the first, and rebuild them plain.
+    seNumDias_->setKeyboardTracking(false);
     dias->addWidget(seNumDias_);
     dias->addStretch();
     capa->addLayout(dias);
@@ -204,6 +207,31 @@ void TfrmCalendarioDeAsistencia::construyePanel()
             [this, general](int v) { general(seHorasComida_, ColumnaDeCalendario::HorasComida, v); });
     connect(seMinutosComida_, &QSpinBox::valueChanged, this,
             [this, general](int v) { general(seMinutosComida_, ColumnaDeCalendario::MinutosComida, v); });
+
+    // A number typed into a duration goes to the days when it is complete
+    // (Enter, or leaving the control): on the way to "10" hours the "1"
+    // would be no longer than the lunch, and every working day would lose
+    // its lunch. The arrows still change the days at once.
+    const std::pair<QSpinBox*, ColumnaDeCalendario> duraciones[] = {
+        {seHorasLabor_, ColumnaDeCalendario::Horas},
+        {seMinutosLabor_, ColumnaDeCalendario::Minutos},
+        {seHorasComida_, ColumnaDeCalendario::HorasComida},
+        {seMinutosComida_, ColumnaDeCalendario::MinutosComida},
+    };
+    for (const auto& [se, columna] : duraciones) {
+        se->setKeyboardTracking(false);
+        connect(se, &QSpinBox::editingFinished, this, [this, se = se, columna = columna] {
+            const GeneralesDeCalendario& g = grid_->modelo().generales();
+            const int actual = columna == ColumnaDeCalendario::Horas     ? g.horasLabor
+                               : columna == ColumnaDeCalendario::Minutos ? g.minutosLabor
+                               : columna == ColumnaDeCalendario::HorasComida ? g.horasComida
+                                                                             : g.minutosComida;
+            if (se->value() == actual)
+                return;
+            grid_->modelo().cambiaGeneral(columna, se->value());
+            grid_->muestraModelo();
+        });
+    }
 }
 
 QLineEdit* TfrmCalendarioDeAsistencia::edDescripcionCalendario() const
@@ -267,6 +295,13 @@ void TfrmCalendarioDeAsistencia::seNumDiasChange(int n)
 
 void TfrmCalendarioDeAsistencia::leeControles()
 {
+    // The toolbar buttons do not take the focus: a number still being typed
+    // or a cell still being edited is taken as it stands.
+    for (QSpinBox* se : {seNumDias_, seHorasLabor_, seMinutosLabor_, seHorasComida_, seMinutosComida_})
+        if (se && se->hasFocus())
+            se->interpretText();
+    if (grid_)
+        grid_->terminaEdicion();
     TfrmCatalogo::leeControles();
     // A new calendar left at key 0 takes the next free key.
     if (nucleo().agregando && nucleo().claveEditada == 0)

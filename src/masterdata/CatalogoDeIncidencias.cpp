@@ -157,9 +157,14 @@ TfrmCatalogoDeIncidencias::TfrmCatalogoDeIncidencias(ContextoDeVentana& ctx, QWi
     n.puedeSuprimir = [this](int clave) {
         try {
             Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-            for (const char* slot : {"ClaveIncidencia", "ClaveIncidencia_2"}) {
-                Consulta q(tr, QStringLiteral("Select Count(*) AS Existe From Asistencia Where %1=:ClaveIncidencia ")
-                                   .arg(QString::fromLatin1(slot)));
+            // Either slot of a day, and the register of applied incidents: a
+            // discharged employee's future days are gone but his register
+            // rows stay, and the day generator writes them back into the
+            // slots when he returns.
+            for (const char* donde : {"Asistencia Where ClaveIncidencia", "Asistencia Where ClaveIncidencia_2",
+                                      "Incidencias Where ClaveIncidencia"}) {
+                Consulta q(tr, QStringLiteral("Select Count(*) AS Existe From %1=:ClaveIncidencia ")
+                                   .arg(QString::fromLatin1(donde)));
                 q.param(QStringLiteral("ClaveIncidencia"), clave);
                 if (auto f = q.primera(); f && (*f)[0].toInt() > 0) {
                     Mensaje(TipoMensaje::Informacion, kIncidenciaEnUso, {kAceptar}, ctx_.ventanaPrincipal());

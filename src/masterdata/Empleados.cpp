@@ -497,6 +497,8 @@ QWidget* TfrmEmpleados::construyeGenerales()
     capa->addWidget(lblEdad_, r++, 3);
     connect(dtFechaDeContratacion_, &QDateEdit::dateChanged, this, &TfrmEmpleados::ActualizaAntiguedad);
     connect(dtFechaDeNacimiento_, &QDateEdit::dateChanged, this, &TfrmEmpleados::ActualizaEdad);
+    connect(dtFechaDeContratacion_, &QDateEdit::editingFinished, this, [this] { antiguedad(true); });
+    connect(dtFechaDeNacimiento_, &QDateEdit::editingFinished, this, [this] { edad(true); });
 
     cbSexo_ = lista(p, QStringLiteral("cbSexo"), {QStringLiteral("Femenino"), QStringLiteral("Masculino")});
     edSalario_ = edit(p, QStringLiteral("edSalario"), 160);
@@ -934,19 +936,22 @@ void TfrmEmpleados::ponHoyEn(QDateEdit* f)
     f->setDate(hoy());
 }
 
-void TfrmEmpleados::ActualizaAntiguedad()
+// Typed day first, a date passes through days of the month shown that may
+// be later than today ("25" on the way to 25/03/2019 while today is the
+// 17th of that month): put back to today there, the typed date would be lost.
+void TfrmEmpleados::antiguedad(bool terminada)
 {
     const Antiguedad a = CalculaAntiguedad(dtFechaDeContratacion_->date(), hoy());
-    if (a.futura)
+    if (a.futura && (terminada || !dtFechaDeContratacion_->hasFocus()))
         ponHoyEn(dtFechaDeContratacion_);
     lblAntiguedad_->setText(a.texto);
     seQuinquenios_->setValue(std::min(a.quinquenios, seQuinquenios_->maximum()));
 }
 
-void TfrmEmpleados::ActualizaEdad()
+void TfrmEmpleados::edad(bool terminada)
 {
     const Antiguedad a = CalculaEdad(dtFechaDeNacimiento_->date(), hoy());
-    if (a.futura)
+    if (a.futura && (terminada || !dtFechaDeNacimiento_->hasFocus()))
         ponHoyEn(dtFechaDeNacimiento_);
     lblEdad_->setText(a.texto);
 }
@@ -1673,6 +1678,9 @@ bool TfrmEmpleados::Guardar()
         Mensaje(tipo, texto, {kAceptar}, this);
         return false;
     };
+    // A date still being typed is complete now.
+    antiguedad(true);
+    edad(true);
     const bool abierto = cbHorarioAbierto_->isChecked();
     const bool conCalendario = claveEnEtiqueta(calendario_.etiqueta);
     if (!agregando_ && !claveEnEtiqueta(lblClaveEmpleado_))

@@ -134,9 +134,10 @@ public:
     TipoHorario tipoHorario() const;
     void AplicaTipoHorario();
 
-    // Seniority and age from the dates.
-    void ActualizaAntiguedad();
-    void ActualizaEdad();
+    // Seniority and age from the dates. A date later than today goes back
+    // to today, unless it is still being typed (then once it is complete).
+    void ActualizaAntiguedad() { antiguedad(false); }
+    void ActualizaEdad() { edad(false); }
 
     // --- photo --------------------------------------------------------------
     bool AbrirFoto(const QString& archivo);
@@ -169,6 +170,9 @@ public:
     static QString carpetaTemporal();
 
 private:
+    // `terminada`: the date is complete (Enter, leaving it, saving).
+    void antiguedad(bool terminada);
+    void edad(bool terminada);
     struct FilaDeCatalogo {
         QLineEdit* clave = nullptr;
         QLabel* etiqueta = nullptr;

@@ -266,17 +266,10 @@ void TfrmFestivos::construye()
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, accion);
     };
+    // As in every catalogue, only the search has a working key; the four
+    // commands run from their buttons alone (a stray Ctrl+G would store the
+    // tab in front and rebuild every employee's days).
     atajo(QKeySequence(QStringLiteral("Ctrl+B")), [this] { sbSelecciona_->click(); });
-    for (const char* n : {"btnNuevo", "btnGuardar", "btnSuprimir"}) {
-        auto* b = findChild<QToolButton*>(QString::fromLatin1(n));
-        const QString letra = QString::fromLatin1(n).mid(3, 1);
-        const QKeySequence tecla = letra == u"N"   ? QKeySequence(QStringLiteral("Ctrl+U"))
-                                   : letra == u"G" ? QKeySequence(QStringLiteral("Ctrl+G"))
-                                                   : QKeySequence(QStringLiteral("Ctrl+Del"));
-        // Through the button, so a guard on it applies to its key too.
-        atajo(tecla, [b] { b->click(); });
-    }
-    atajo(QKeySequence(Qt::Key_F1), [this] { btnAyudaClick(); });
 }
 
 bool TfrmFestivos::eventFilter(QObject* o, QEvent* e)

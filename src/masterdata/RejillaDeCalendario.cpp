@@ -364,6 +364,16 @@ bool TRejillaDeCalendario::escribe(int fila, int col, const QString& texto)
     return hecho;
 }
 
+void TRejillaDeCalendario::terminaEdicion()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool TRejillaDeCalendario::pega(int fila, int col, const QString& texto)
 {
     // The model cuts what the column cannot take.

@@ -47,6 +47,9 @@ public:
     bool escribe(int fila, int columna, const QString& texto);
     // A pasted value, limited by the model. False when refused.
     bool pega(int fila, int columna, const QString& texto);
+    // The value in a cell's open editor goes into the day, and the editor
+    // closes: what a save must see when its button was pressed mid-edit.
+    void terminaEdicion();
     // Cutting is never allowed: the cells always hold a value.
     bool corta(int fila, int columna) { Q_UNUSED(fila) Q_UNUSED(columna) return false; }
 

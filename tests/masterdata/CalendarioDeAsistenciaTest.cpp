@@ -366,4 +366,104 @@ TEST_F(Calendario, suprimeMaestroYDetalleJuntos)
     EXPECT_EQ(w->lblClave()->text(), QString());
 }
 
+// Typing a day count passes through its first digits ("1" on the way to
+// "14"); the days already there keep what was set on them.
+TEST_F(Calendario, escribirElNumeroDeDiasConservaLosDiasQueQuedan)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    g().pega(2, g().columna(Campo::ToleranciaEntrada), QStringLiteral("25"));
+    g().escribe(5, g().columna(Campo::Tipo), kLabor);
+    QSpinBox* dias = w->seNumDias();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, QStringLiteral("14"));
+    QTest::keyClick(dias, Qt::Key_Return);
+    ASSERT_EQ(w->modelo().numDias(), 14);
+    EXPECT_EQ(celda(2, Campo::ToleranciaEntrada), QStringLiteral("25"));
+    EXPECT_EQ(celda(5, Campo::Tipo), kLabor);
+    EXPECT_EQ(celda(7, Campo::Dia), QStringLiteral("1"));
+
+    // The arrows still change it at once.
+    QTest::keyClick(dias, Qt::Key_Down);
+    EXPECT_EQ(w->modelo().numDias(), 13);
+    EXPECT_EQ(celda(5, Campo::Tipo), kLabor);
+}
+
+// A general value typed digit by digit reaches the working days when it is
+// complete: "10" hours passes through "1", which is no longer than the hour
+// of lunch and would have cleared every day's lunch.
+TEST_F(Calendario, unValorGeneralEscritoLlegaCompletoALosDias)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    QSpinBox* horas = w->seHorasLabor();
+    horas->setFocus();
+    horas->selectAll();
+    QTest::keyClicks(horas, QStringLiteral("10"));
+    QTest::keyClick(horas, Qt::Key_Return);
+    EXPECT_EQ(celda(0, Campo::Horas), QStringLiteral("10"));
+    EXPECT_EQ(celda(0, Campo::HorasComida), QStringLiteral("1"));
+    EXPECT_EQ(celda(0, Campo::SalidaComida), QStringLiteral("14:00"));
+    EXPECT_EQ(celda(0, Campo::HorasEfectivas), QStringLiteral("9.00"));
+
+    // Leaving the control commits it as well.
+    QSpinBox* minutos = w->seMinutosLabor();
+    minutos->setFocus();
+    minutos->selectAll();
+    QTest::keyClicks(minutos, QStringLiteral("30"));
+    w->edDescripcionCalendario()->setFocus();
+    EXPECT_EQ(celda(4, Campo::Minutos), QStringLiteral("30"));
+    EXPECT_EQ(celda(4, Campo::Salida), QStringLiteral("18:30"));
+    EXPECT_EQ(celda(5, Campo::Minutos), QStringLiteral("0"));  // a rest day keeps none
+}
+
+// "Guardar" takes what the person was typing when the button was pressed:
+// the day count, a general duration and a cell still being edited.
+TEST_F(Calendario, guardarTomaLoQueSeEstabaEscribiendo)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    const int clave = w->edClave()->text().toInt();
+    describe(QStringLiteral("Escrito"));
+    w->cbAplicarCambiosAEmpleados()->setChecked(false);
+    auto* guardar = w->findChild<QToolButton*>(QStringLiteral("btnGuardar"));
+
+    QSpinBox* dias = w->seNumDias();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, QStringLiteral("14"));
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroAnadido);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From CalendarioDetalle Where ClaveCalendario = %1").arg(clave)), 14);
+
+    QSpinBox* horas = w->seHorasLabor();
+    horas->setFocus();
+    horas->selectAll();
+    QTest::keyClicks(horas, QStringLiteral("10"));
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select MinutosPorTrabajar From CalendarioDetalle Where ClaveCalendario = %1 "
+                                        "And DifDias = 1").arg(clave)),
+              600);
+
+    // A tolerance typed into its cell, the editor still open.
+    const QModelIndex indice = g().model()->index(TRejillaDeCalendario::kFilasDeEncabezado, g().columna(Campo::ToleranciaEntrada));
+    g().setFocus();
+    g().setCurrentIndex(indice);
+    g().edit(indice);
+    auto* editor = qobject_cast<QSpinBox*>(g().indexWidget(indice));
+    ASSERT_NE(editor, nullptr);
+    editor->setValue(25);
+    guardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
+    EXPECT_EQ(cuenta(cx, QStringLiteral("Select EntradaTolerancia From CalendarioDetalle Where ClaveCalendario = %1 "
+                                        "And DifDias = 1").arg(clave)),
+              25);
+    EXPECT_EQ(celda(0, Campo::ToleranciaEntrada), QStringLiteral("25"));
+}
+
 } // namespace

@@ -324,7 +324,12 @@ TEST_F(CatalogoDeIncidencias, enUsoNoSeSuprime)
     ejecuta(QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia) Values (43, 'Tres')"));
     ejecuta(QStringLiteral("Insert Into Asistencia (NumAsistencia, ClaveEmpleado, ClaveIncidencia) Values (1, 1, 41)"));
     ejecuta(QStringLiteral("Insert Into Asistencia (NumAsistencia, ClaveEmpleado, ClaveIncidencia_2) Values (2, 1, 42)"));
-    for (int clave : {41, 42}) {
+    // Only in the register: the days of a discharged employee are gone, his
+    // applied incident stays and comes back with his days.
+    ejecuta(QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia) Values (44, 'Cuatro')"));
+    ejecuta(QStringLiteral("Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Num) "
+                           "Values (44, 1, '2030-01-07', 1)"));
+    for (int clave : {41, 42, 44}) {
         SCOPED_TRACE(clave);
         w->Trae(clave);
         mensajes.limpia();

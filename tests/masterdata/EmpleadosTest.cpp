@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <deque>
@@ -795,6 +797,48 @@ TEST_F(Empleados, teclasYDerechos)
     EXPECT_EQ(c<QToolButton>("sbSeleccionaEmpleado")->toolTip(), QStringLiteral("Seleccionar Empleado Ctrl-B"));
     w->btnAyudaClick();
     EXPECT_EQ(ctx->temas.back(), QStringLiteral("Empleados"));
+}
+
+// A contract date typed day first passes through dates of this month; a
+// day later than today's is not yet a future contract, so the typed date
+// stands once it is complete.
+TEST_F(Empleados, fechaEscritaPorPartesSeTomaCompleta)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->btnNuevoClick();
+    auto* contrato = c<QDateEdit>("dtFechaDeContratacion");
+    ASSERT_EQ(contrato->date(), t);
+    const int dia = std::min(t.day() + 1, t.daysInMonth());
+    const QDate buscada(2019, 3, dia);
+    contrato->setFocus();
+    contrato->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(contrato, buscada.toString(QStringLiteral("ddMMyyyy")));  // each full part moves on
+    QTest::keyClick(contrato, Qt::Key_Return);
+    EXPECT_EQ(contrato->date(), buscada);
+    EXPECT_EQ(lbl("lblAntiguedad")->text(), CalculaAntiguedad(buscada, t).texto);
+
+    // The same for the birth date.
+    auto* nacimiento = c<QDateEdit>("dtFechaDeNacimiento");
+    nacimiento->setDate(t);
+    const QDate nacio(1990, 7, dia);
+    nacimiento->setFocus();
+    nacimiento->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(nacimiento, nacio.toString(QStringLiteral("ddMMyyyy")));
+    ed("edNombre")->setFocus();
+    EXPECT_EQ(nacimiento->date(), nacio);
+    EXPECT_EQ(lbl("lblEdad")->text(), CalculaEdad(nacio, t).texto);
+
+    // A future date still in the edit when saving goes back to today first.
+    nuevo();
+    const int clave = ed("edClaveEmpleado")->text().toInt();
+    contrato->setFocus();
+    contrato->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(contrato, t.addYears(1).toString(QStringLiteral("ddMMyyyy")));
+    EXPECT_EQ(contrato->date(), t.addYears(1));
+    ASSERT_TRUE(w->Guardar());
+    EXPECT_EQ(empleadoGuardado(clave)["FechaDeContratacion"].toDate(), t);
+    EXPECT_EQ(lbl("lblAntiguedad")->text(), QStringLiteral("Sin antigüedad"));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 #include "masterdata/Catalogo.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Festivos.h"
+#include "masterdata/Seleccion.h"
 #include "support/BaseDePrueba.h"
 #include "support/ContextoDePrueba.h"
 #include "ui/Mensaje.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +19,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -243,6 +247,46 @@ TEST_F(Festivos, aplicarLosCambiosRegeneraLosDias)
         EXPECT_EQ(cuenta(cx, QStringLiteral("Select Count(*) From Asistencia Where ClaveEmpleado = 1")), aplicar ? 60 : 30);
     }
     EXPECT_EQ(mensajes.ultimo().texto, kRegistroModificado);
+}
+
+// Only the toolbar buttons run the commands: the keys of Nuevo, Guardar,
+// Suprimir and Ayuda do nothing, the search key still opens its dialog.
+TEST_F(Festivos, soloLosBotonesEjecutanLasOrdenes)
+{
+    w->cbAplicarCambiosAEmpleados()->setChecked(false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->dtFecha()->setDate(QDate(2012, 5, 1));
+    w->edDescripcionFestivo()->setText(QStringLiteral("Día del Trabajo"));
+    w->edDescripcionFestivo()->setFocus();
+    for (const QKeySequence& tecla : {QKeySequence(QStringLiteral("Ctrl+G")), QKeySequence(QStringLiteral("Ctrl+U")),
+                                      QKeySequence(QStringLiteral("Ctrl+Del")), QKeySequence(Qt::Key_F1)})
+        QTest::keySequence(w->edDescripcionFestivo(), tecla);
+    EXPECT_TRUE(mensajes.mensajes().isEmpty());
+    EXPECT_TRUE(ctx->temas.empty());
+    EXPECT_TRUE(festivos().empty());
+
+    bool abierto = false;
+    fijaRespuestaDeSeleccion([&](MiembroDeSeleccion m, const QString& modo) -> std::optional<Valor> {
+        abierto = m == MiembroDeSeleccion::Festivos && modo == QStringLiteral("ModificarFestivos");
+        return std::nullopt;
+    });
+    QTest::keySequence(w->edDescripcionFestivo(), QKeySequence(QStringLiteral("Ctrl+B")));
+    fijaRespuestaDeSeleccion({});
+    EXPECT_TRUE(abierto);
+
+    w->findChild<QToolButton*>(QStringLiteral("btnGuardar"))->click();
+    EXPECT_EQ(mensajes.ultimo().texto, kRegistroAnadido);
+    EXPECT_EQ(festivos().size(), 1u);
+
+    // Enter in the date edit loads that date's holiday.
+    w->findChild<QToolButton*>(QStringLiteral("btnNuevo"))->click();
+    EXPECT_TRUE(w->edDescripcionFestivo()->text().isEmpty());
+    w->dtFecha()->setDate(QDate(2012, 5, 1));
+    w->dtFecha()->setFocus();
+    QTest::keyClick(w->dtFecha(), Qt::Key_Return);
+    EXPECT_EQ(w->edDescripcionFestivo()->text(), QStringLiteral("Día del Trabajo"));
+    EXPECT_EQ(w->lblFecha()->text(), QStringLiteral("martes, 1 de mayo de 2012"));
 }
 
 } // namespace
