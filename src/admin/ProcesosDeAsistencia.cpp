@@ -64,6 +64,23 @@ Argumentos lee(const QStringList& args, const QStringList& conValor, const QStri
     return a;
 }
 
+// "--claves A-B" into `inicial` and `final_` (left alone without the option);
+// `desdeUno` asks for A of 1 or more, as a list whose range starts at 0 takes none.
+void claves(Argumentos& a, bool desdeUno, int& inicial, int& final_)
+{
+    if (!a.problema.isEmpty() || !a.opciones.contains(QStringLiteral("claves")))
+        return;
+    const QString texto = a.opciones.value(QStringLiteral("claves"));
+    const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$")).match(texto.trimmed());
+    if (!m.hasMatch() || (desdeUno && m.captured(1).toInt() < 1) || m.captured(2).toInt() < m.captured(1).toInt()) {
+        a.problema = desdeUno ? QStringLiteral("Claves inválidas: «%1»; use A-B, de 1 en adelante").arg(texto)
+                              : QStringLiteral("Claves inválidas: «%1»; use A-B").arg(texto);
+        return;
+    }
+    inicial = m.captured(1).toInt();
+    final_ = m.captured(2).toInt();
+}
+
 QDate fecha(Argumentos& a, const QString& nombre, bool requerida = true)
 {
     if (!a.problema.isEmpty())
@@ -285,16 +302,7 @@ int aplicarIncidencia(const QStringList& args, QTextStream& out, QTextStream& er
     const int empleado = entero(a, QStringLiteral("empleado"), 0, 1, 999999999);
     FiltroDeEmpleados filtro;
     filtro.nombre = a.opciones.value(QStringLiteral("nombre"));
-    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("claves"))) {
-        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"))
-                           .match(a.opciones.value(QStringLiteral("claves")).trimmed());
-        if (!m.hasMatch() || m.captured(2).toInt() < m.captured(1).toInt())
-            a.problema = QStringLiteral("Claves inválidas: «%1»; use A-B").arg(a.opciones.value(QStringLiteral("claves")));
-        else {
-            filtro.claveInicial = m.captured(1).toInt();
-            filtro.claveFinal = m.captured(2).toInt();
-        }
-    }
+    claves(a, false, filtro.claveInicial, filtro.claveFinal);
     p.segunda = a.banderas.contains(QStringLiteral("segunda"));
     p.minutosEntrarTarde = minutos(a, QStringLiteral("llegar-tarde"));
     p.minutosSalirTemprano = minutos(a, QStringLiteral("salir-temprano"));
@@ -428,17 +436,7 @@ int reprocesar(const QStringList& args, QTextStream& out, QTextStream& err)
     if (a.problema.isEmpty() && empleado != 0
         && (a.opciones.contains(QStringLiteral("nombre")) || a.opciones.contains(QStringLiteral("claves")) || lista.desplazados))
         a.problema = QStringLiteral("--nombre, --claves y --desplazados no van con --empleado");
-    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("claves"))) {
-        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"))
-                           .match(a.opciones.value(QStringLiteral("claves")).trimmed());
-        if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < m.captured(1).toInt())
-            a.problema = QStringLiteral("Claves inválidas: «%1»; use A-B, de 1 en adelante")
-                             .arg(a.opciones.value(QStringLiteral("claves")));
-        else {
-            lista.claveInicial = m.captured(1).toInt();
-            lista.claveFinal = m.captured(2).toInt();
-        }
-    }
+    claves(a, true, lista.claveInicial, lista.claveFinal);
     if (!a.problema.isEmpty()) {
         err << a.problema << "\n\n" << kAyudaReprocesar;
         return 2;
@@ -621,16 +619,7 @@ int registroManual(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     FiltroDeEmpleados filtro;
     filtro.nombre = a.opciones.value(QStringLiteral("nombre"));
-    if (a.problema.isEmpty() && a.opciones.contains(QStringLiteral("claves"))) {
-        const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"))
-                           .match(a.opciones.value(QStringLiteral("claves")).trimmed());
-        if (!m.hasMatch() || m.captured(2).toInt() < m.captured(1).toInt())
-            a.problema = QStringLiteral("Claves inválidas: «%1»; use A-B").arg(a.opciones.value(QStringLiteral("claves")));
-        else {
-            filtro.claveInicial = m.captured(1).toInt();
-            filtro.claveFinal = m.captured(2).toInt();
-        }
-    }
+    claves(a, false, filtro.claveInicial, filtro.claveFinal);
     if (!a.problema.isEmpty()) {
         err << a.problema << "\n\n" << kAyudaRegistroManual;
         return 2;

@@ -291,36 +291,10 @@ QWidget* TfrmAplicarIncidencias::construyeIndividual()
     connect(sbSeleccionaEmpleado_, &QToolButton::clicked, this, &TfrmAplicarIncidencias::sbSeleccionaEmpleadoClick);
     fila->addWidget(sbSeleccionaEmpleado_);
     // The RFC, CURP and reference lists, as on the attendance card.
-    const struct {
-        const char* nombre;
-        const char* texto;
-        BusquedaDeEmpleado por;
-    } listas[] = {{"tbRFC", "RFC", BusquedaDeEmpleado::RFC},
-                  {"tbCURP", "CURP", BusquedaDeEmpleado::CURP},
-                  {"tbRef", "Ref", BusquedaDeEmpleado::Referencia}};
-    for (const auto& l : listas) {
-        auto* b = new QToolButton(pagina);
-        b->setObjectName(QString::fromLatin1(l.nombre));
-        b->setText(QString::fromLatin1(l.texto));
-        b->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(b);
-        const BusquedaDeEmpleado por = l.por;
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, por] {
-            menu->clear();
-            try {
-                Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-                for (const QString& v : ValoresDeBusqueda(tr, ctx_.sesion(), por))
-                    menu->addAction(v, this, [this, por, v] {
-                        if (TraeEmpleado(por, v))
-                            btnBuscarIncidenciasClick();
-                    });
-            } catch (const ErrorBD& e) {
-                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
-            }
-        });
-        b->setMenu(menu);
-        fila->addWidget(b);
-    }
+    AgregaListasDeBusqueda(fila, pagina, ctx_, [this](BusquedaDeEmpleado por, const QString& v) {
+        if (TraeEmpleado(por, v))
+            btnBuscarIncidenciasClick();
+    });
     lblNombre_ = etiquetaDeDato(pagina, QStringLiteral("lblNombre"), 320);
     fila->addWidget(lblNombre_, 1);
     capa->addLayout(fila);

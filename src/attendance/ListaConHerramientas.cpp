@@ -1,5 +1,6 @@
 #include "attendance/ListaConHerramientas.h"
 
+#include "db/Consulta.h"
 #include "db/ModeloConsulta.h"
 #include "platform/Version.h"
 #include "reports/Exportar.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -192,4 +194,36 @@ FiltroDeEmpleadosEnPantalla CreaFiltroDeEmpleados(QWidget* padre, const QString&
     f.bbBuscar->setObjectName(QStringLiteral("bbBuscar"));
     f.capa->addWidget(f.bbBuscar);
     return f;
+}
+
+void AgregaListasDeBusqueda(QHBoxLayout* fila, QWidget* padre, ContextoDeVentana& ctx,
+                            std::function<void(BusquedaDeEmpleado, const QString&)> alElegir)
+{
+    const struct {
+        const char* nombre;
+        const char* texto;
+        BusquedaDeEmpleado por;
+    } listas[] = {{"tbRFC", "RFC", BusquedaDeEmpleado::RFC},
+                  {"tbCURP", "CURP", BusquedaDeEmpleado::CURP},
+                  {"tbRef", "Ref", BusquedaDeEmpleado::Referencia}};
+    for (const auto& l : listas) {
+        auto* b = new QToolButton(padre);
+        b->setObjectName(QString::fromLatin1(l.nombre));
+        b->setText(QString::fromLatin1(l.texto));
+        b->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(b);
+        const BusquedaDeEmpleado por = l.por;
+        QObject::connect(menu, &QMenu::aboutToShow, padre, [&ctx, padre, menu, por, alElegir] {
+            menu->clear();
+            try {
+                Transaccion tr(ctx.conexion(), ModoTransaccion::SoloLectura);
+                for (const QString& v : ValoresDeBusqueda(tr, ctx.sesion(), por))
+                    menu->addAction(v, padre, [por, v, alElegir] { alElegir(por, v); });
+            } catch (const ErrorBD& e) {
+                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {QStringLiteral("Aceptar")}, padre);
+            }
+        });
+        b->setMenu(menu);
+        fila->addWidget(b);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/ConsultaDeEmpleados.h"
+#include "attendance/DiaDeTarjeta.h"
 
 #include <QString>
 #include <QWidget>
@@ -92,3 +93,9 @@ struct FiltroDeEmpleadosEnPantalla {
 };
 FiltroDeEmpleadosEnPantalla CreaFiltroDeEmpleados(QWidget* padre, const QString& etiquetaDeClaves, int claveFinal,
                                                   const QStringList& ordenes);
+
+// The "RFC", "CURP" and "Ref" buttons beside an employee key: each drops a
+// list of the values of the employees the user may see, read when it opens;
+// choosing one calls `alElegir`.
+void AgregaListasDeBusqueda(QHBoxLayout* fila, QWidget* padre, ContextoDeVentana& ctx,
+                            std::function<void(BusquedaDeEmpleado, const QString&)> alElegir);

@@ -1,6 +1,7 @@
 #include "attendance/TarjetaDeAsistencia.h"
 
 #include "attendance/CambiarHorario.h"
+#include "attendance/ListaConHerramientas.h"
 #include "attendance/RegistroDeChecadas.h"
 #include "db/ModeloConsulta.h"
 #include "platform/Version.h"
@@ -116,33 +117,7 @@ void TfrmTarjetaDeAsistencia::construye()
     connect(sbSeleccionaEmpleado_, &QToolButton::clicked, this, &TfrmTarjetaDeAsistencia::sbSeleccionaEmpleadoClick);
     barra->addWidget(sbSeleccionaEmpleado_);
     // The RFC, CURP and reference lists.
-    const struct {
-        const char* nombre;
-        const char* texto;
-        BusquedaDeEmpleado por;
-    } listas[] = {{"tbRFC", "RFC", BusquedaDeEmpleado::RFC},
-                  {"tbCURP", "CURP", BusquedaDeEmpleado::CURP},
-                  {"tbRef", "Ref", BusquedaDeEmpleado::Referencia}};
-    for (const auto& l : listas) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(l.nombre));
-        b->setText(QString::fromLatin1(l.texto));
-        b->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(b);
-        const BusquedaDeEmpleado por = l.por;
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, por] {
-            menu->clear();
-            try {
-                Transaccion tr(ctx_.conexion(), ModoTransaccion::SoloLectura);
-                for (const QString& v : ValoresDeBusqueda(tr, ctx_.sesion(), por))
-                    menu->addAction(v, this, [this, por, v] { TraeEmpleado(por, v); });
-            } catch (const ErrorBD& e) {
-                Mensaje(TipoMensaje::Error, QStringLiteral("Error: ") + e.mensaje(), {kAceptar}, this);
-            }
-        });
-        b->setMenu(menu);
-        barra->addWidget(b);
-    }
+    AgregaListasDeBusqueda(barra, this, ctx_, [this](BusquedaDeEmpleado por, const QString& v) { TraeEmpleado(por, v); });
     lblNombre_ = dato(this, QStringLiteral("lblNombre"), 280);
     barra->addWidget(lblNombre_, 1);
     capa->addLayout(barra);
