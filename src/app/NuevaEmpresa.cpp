@@ -566,7 +566,7 @@ bool TfrmNuevaEmpresa::CrearBaseDeDatos()
         if (QFileInfo::exists(ruta)) {
             if (Mensaje(TipoMensaje::Confirmacion,
                         QStringLiteral("¡La información de esta base de datos se perdera!\r\n ¿Esta seguro de proceder?"),
-                        {kSi, kNo}, this) != kSi)
+                        {kSi, kNo}, this, QStringLiteral("¡Este archivo ya existe!")) != kSi)
                 return false;
             apartaArchivoExistente(ruta, QDateTime::currentDateTime());
         }

@@ -211,6 +211,12 @@ bool SuprimeUsuario(ContextoDeVentana& ctx, const QString& loginDado)
         aviso(ctx, TipoMensaje::Advertencia, kSeleccioneUnUsuario);
         return false;
     }
+    // SYSDBA and the other reserved names are never program users: deleting
+    // one would take the server's (or the embedded file's) administrator away.
+    if (loginReservado(login)) {
+        aviso(ctx, TipoMensaje::Error, kLoginReservado);
+        return false;
+    }
     if (Mensaje(TipoMensaje::Confirmacion, QStringLiteral("¿Esta seguro de suprimir este registro?"),
                 {QStringLiteral("Si"), QStringLiteral("No")}, ctx.ventanaPrincipal()) != u"Si")
         return false;

@@ -264,6 +264,21 @@ TEST_F(UsuariosEmbebidos, sinContrasenasGuardadasNadaCambia)
     EXPECT_EQ(main.sesion().UsuarioActual, QStringLiteral("SYSDBA"));
 }
 
+TEST_F(UsuariosEmbebidos, unLoginReservadoNoSeSuprime)
+{
+    cx.cierra();
+    ContextoDePrueba ctx(ruta);
+    guardaClaveDeUsuario(ctx.conexion(), QStringLiteral("SYSDBA"), QStringLiteral("Llave.Maestra7"));
+    for (const char* login : {"sysdba", "SYSDBA", " Admin "}) {
+        mensajes.limpia();
+        EXPECT_FALSE(SuprimeUsuario(ctx, QString::fromLatin1(login))) << login;
+        ASSERT_EQ(mensajes.mensajes().size(), 1) << login;  // refused before the question
+        EXPECT_EQ(mensajes.ultimo().texto, kLoginReservado) << login;
+    }
+    EXPECT_EQ(verificaClaveDeUsuario(ctx.conexion(), QStringLiteral("SYSDBA"), QStringLiteral("Llave.Maestra7")),
+              ResultadoDeClave::Correcta);
+}
+
 TEST_F(UsuariosEmbebidos, laVentanaCargaGuardaYSuprime)
 {
     cx.cierra();
