@@ -339,8 +339,10 @@ TfrmUsuarios::TfrmUsuarios(ContextoDeVentana& ctx, QWidget* padre) : QWidget(pad
     addAction(accionModificar_);
     connect(accionModificar_, &QAction::toggled, this, &TfrmUsuarios::ponModificar);
 
+    // Enter reads the login typed, or again the one loaded when none is typed
+    // (loading empties the login edit).
     for (QLineEdit* e : {login_, clave_, repeticion_, nombre_, paterno_, materno_})
-        connect(e, &QLineEdit::returnPressed, this, [this] { TraeUsuario(login_->text()); });
+        connect(e, &QLineEdit::returnPressed, this, [this] { TraeUsuario(datos().login); });
     connect(departamento_, &QLineEdit::returnPressed, this, &TfrmUsuarios::TraeDepartamento);
     connect(proyecto_, &QLineEdit::returnPressed, this, &TfrmUsuarios::TraeProyecto);
     connect(busca, &QPushButton::clicked, this, [this, busca] {

@@ -299,6 +299,15 @@ TEST_F(UsuariosEmbebidos, laVentanaCargaGuardaYSuprime)
     EXPECT_EQ(w.lblLogin()->text(), QStringLiteral("pedro"));
     EXPECT_EQ(w.accesosCargados(), AccesosAdministrador());
 
+    // Enter in another edit with no login typed reads the loaded user again.
+    EXPECT_TRUE(w.edLogin()->text().isEmpty());
+    w.edNombre()->setText(QStringLiteral("Pedrito"));
+    mensajes.limpia();
+    emit w.edNombre()->returnPressed();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
+    EXPECT_EQ(w.lblLogin()->text(), QStringLiteral("pedro"));
+    EXPECT_EQ(w.edNombre()->text(), QStringLiteral("Pedro"));
+
     w.edDepartamento()->setText(QStringLiteral("0"));
     w.TraeDepartamento();
     EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("La clave no puede ser cero"));
