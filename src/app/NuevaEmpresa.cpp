@@ -10,6 +10,7 @@
 #include "platform/Version.h"
 #include "schema/ClavesDeUsuario.h"
 #include "schema/Permisos.h"
+#include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaEditable.h"
 
@@ -280,6 +281,7 @@ TfrmNuevaEmpresa::TfrmNuevaEmpresa(const QString& directorioPrograma, const QDat
     setButtonText(QWizard::FinishButton, QStringLiteral("&Fin"));
     setButtonText(QWizard::CancelButton, QStringLiteral("&Cancelar"));
     setButtonText(QWizard::HelpButton, QStringLiteral("&Ayuda"));
+    connect(this, &QWizard::helpRequested, this, [this] { AbrirArchivo(paginaDeAyudaActual()); });
     connect(this, &QWizard::customButtonClicked, this, [this](int b) {
         if (creada_)
             return;
@@ -488,6 +490,12 @@ TfrmNuevaEmpresa::TfrmNuevaEmpresa(const QString& directorioPrograma, const QDat
     page(wzArchivoDeDatos)->setCommitPage(true);
     setButtonText(QWizard::CommitButton, QStringLiteral("&Siguiente >"));
     resize(720, 560);
+}
+
+QString TfrmNuevaEmpresa::paginaDeAyudaActual() const
+{
+    const QWizardPage* p = currentPage();
+    return paginaDeAyuda(QDir(directorio_).absolutePath() + u'/', p ? p->title() : QString());
 }
 
 bool TfrmNuevaEmpresa::validateCurrentPage()

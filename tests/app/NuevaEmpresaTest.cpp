@@ -356,12 +356,23 @@ TEST_F(Asistente, ventanaDelAsistente)
     Preferencias::usaArchivo({});
 }
 
-TEST_F(Asistente, sinArchivoOSinConfirmarNoSeCreaNada)
+TEST_F(Asistente, ayudaPorPaginaYNadaSinArchivoOSinConfirmar)
 {
     Preferencias::usaArchivo(carpeta.filePath(QStringLiteral("preferencias.ini")));
     TfrmNuevaEmpresa w(carpeta.path(), QDate(2025, 5, 1));
     w.edRazonSocial()->setText(QStringLiteral("Ventana, S.A."));
     w.edClaveSysdba()->setText(kClaveSysdba);
+
+    // "Ayuda" opens the page's own help page when there is one, else the index.
+    QDir(carpeta.path()).mkpath(QStringLiteral("docs"));
+    for (const char* n : {"docs/index.html", "docs/Departamentos.html"}) {
+        QFile f(carpeta.filePath(QString::fromLatin1(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    w.restart();
+    EXPECT_EQ(w.paginaDeAyudaActual(), carpeta.filePath(QStringLiteral("docs/index.html")));
+    w.next();
+    EXPECT_EQ(w.paginaDeAyudaActual(), carpeta.filePath(QStringLiteral("docs/Departamentos.html")));
 
     w.edArchivo()->setText(QStringLiteral("   "));
     EXPECT_FALSE(w.CrearBaseDeDatos());
