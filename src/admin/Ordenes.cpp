@@ -10,6 +10,7 @@
 #include "admin/ProcesosDeAsistencia.h"
 #include "admin/Asistente.h"
 #include "admin/ConsultaPersonalizada.h"
+#include "admin/Diccionario.h"
 #include "admin/Reporte.h"
 #include "admin/ImportarListas.h"
 #include "admin/LeerTerminal.h"
@@ -105,6 +106,8 @@ const char* const kAyuda =
     "                   importa una lista de otro sistema como la ventana Importar Datos\n"
     "  terminal IP [--puerto N] [--clave C]\n"
     "                   lee el número de serie y el modelo de una terminal\n"
+    "  diccionario RUTA [--cargar ARCHIVO]\n"
+    "                   lista el diccionario de datos o guarda sus títulos como la ventana\n"
     "  version          muestra la versión del programa\n"
     "  --help           muestra esta ayuda\n"
     "\n"
@@ -802,6 +805,8 @@ int ejecutaOrden(const QStringList& args, QTextStream& out, QTextStream& err)
         return importarListas(resto, out, err);
     if (orden == u"terminal")
         return leerTerminal(resto, out, err);
+    if (orden == u"diccionario")
+        return diccionario(resto, out, err);
     err << QStringLiteral("Orden desconocida: «%1». Use chelvo-admin --help.\n").arg(orden);
     return 2;
 }

@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
                                        qstrcmp(argv[1], "reporte") == 0 ||
                                        qstrcmp(argv[1], "consulta") == 0 ||
                                        qstrcmp(argv[1], "importar-listas") == 0 ||
-                                       qstrcmp(argv[1], "registro-manual") == 0);
+                                       qstrcmp(argv[1], "registro-manual") == 0 ||
+                                       qstrcmp(argv[1], "diccionario") == 0);
     if (ventanas) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform's notes (no runtime folder, no size hints)

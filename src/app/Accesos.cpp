@@ -342,6 +342,15 @@ void TfrmAccesos::Guardar()
     ctx_.RegistraBitacora(QStringLiteral("Accesos. Modificó: ") + login);
     try {
         Transaccion tr(ctx_.conexion());
+        // A user deleted since he was loaded has no row to update: saying
+        // the rights were saved would be false.
+        if (!Consulta(tr, QStringLiteral("Select 1 From Usuarios Where Upper(Login) = :Login"))
+                 .param(QStringLiteral("Login"), login.toUpper())
+                 .primera()) {
+            Mensaje(TipoMensaje::Advertencia, QStringLiteral("Este login no ha sido registrado"),
+                    {QStringLiteral("Aceptar")}, this);
+            return;
+        }
         Consulta q(tr, QStringLiteral("Update Usuarios Set Accesos = :Accesos Where Upper(Login) = :Login"));
         q.param(QStringLiteral("Accesos"), accesosDeRejilla()).param(QStringLiteral("Login"), login.toUpper()).ejecuta();
         tr.commit();

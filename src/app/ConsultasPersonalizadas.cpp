@@ -547,6 +547,24 @@ QHash<QString, QString> variablesDeConsulta(const Sesion& s, const QString& desc
 
 } // namespace
 
+Plantilla PlantillaDeConsulta(const TRejillaDeDatos& vista, const QString& descripcion)
+{
+    Plantilla p = PlantillaDeTabla(vista, descripcion);
+    BandaDeReporte* encabezado = p.banda(TipoBanda::EncabezadoDePagina);
+    if (!encabezado)
+        return p;
+    // The header follows the query's description and says when it was printed.
+    for (ObjetoDeReporte& o : encabezado->objetos) {
+        if (o.nombre == QLatin1String("Titulo"))
+            o.texto = QStringLiteral("[frxUserDataSet.\"DescripcionConsulta\"]");
+        else if (o.nombre == QLatin1String("Programa")) {
+            o.nombre = QStringLiteral("FechaHora");
+            o.texto = QStringLiteral("[Date] [Time]");
+        }
+    }
+    return p;
+}
+
 void TfrmConsultasPersonalizadas::Imprimir()
 {
     if (numero_ == 0 || !resultado_)
@@ -563,7 +581,7 @@ void TfrmConsultasPersonalizadas::Disenar()
         return;
     const QString titulo = descripcion_->text();
     ImpresionConPlantilla impresion(ctx_.conexion(), numero_,
-                                    [this, titulo] { return PlantillaDeTabla(*rejilla_, titulo); });
+                                    [this, titulo] { return PlantillaDeConsulta(*rejilla_, titulo); });
     // Every user of this window may design its queries' reports.
     impresion.Disenar(1, DatosDeTabla(*rejilla_, variablesDeConsulta(ctx_.sesion(), titulo)), this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Conexion.h"
+#include "reports/Plantilla.h"
 
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,12 @@ struct ConsultaGuardada {
 };
 // The stored query, or clave 0 when there is none.
 ConsultaGuardada LeeConsulta(const Conexion& cx, int clave);
+
+// The layout "Diseñar" starts from when the query has no stored template:
+// the result's table under a page header with the company, the date and
+// time and the query's description (`DescripcionConsulta`), page numbers at
+// the foot.
+Plantilla PlantillaDeConsulta(const TRejillaDeDatos& vista, const QString& descripcion);
 
 // ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "platform/Version.h"
 #include "schema/ClavesDeUsuario.h"
 #include "schema/Permisos.h"
+#include "ui/ContextoDeVentana.h"
 #include "ui/Mensaje.h"
 #include "ui/RejillaEditable.h"
 
@@ -280,6 +281,7 @@ TfrmNuevaEmpresa::TfrmNuevaEmpresa(const QString& directorioPrograma, const QDat
     setButtonText(QWizard::FinishButton, QStringLiteral("&Fin"));
     setButtonText(QWizard::CancelButton, QStringLiteral("&Cancelar"));
     setButtonText(QWizard::HelpButton, QStringLiteral("&Ayuda"));
+    connect(this, &QWizard::helpRequested, this, [this] { AbrirArchivo(paginaDeAyudaActual()); });
     connect(this, &QWizard::customButtonClicked, this, [this](int b) {
         if (creada_)
             return;
@@ -490,6 +492,12 @@ TfrmNuevaEmpresa::TfrmNuevaEmpresa(const QString& directorioPrograma, const QDat
     resize(720, 560);
 }
 
+QString TfrmNuevaEmpresa::paginaDeAyudaActual() const
+{
+    const QWizardPage* p = currentPage();
+    return paginaDeAyuda(QDir(directorio_).absolutePath() + u'/', p ? p->title() : QString());
+}
+
 bool TfrmNuevaEmpresa::validateCurrentPage()
 {
     return currentId() != wzArchivoDeDatos || creada_;
@@ -566,7 +574,7 @@ bool TfrmNuevaEmpresa::CrearBaseDeDatos()
         if (QFileInfo::exists(ruta)) {
             if (Mensaje(TipoMensaje::Confirmacion,
                         QStringLiteral("¡La información de esta base de datos se perdera!\r\n ¿Esta seguro de proceder?"),
-                        {kSi, kNo}, this) != kSi)
+                        {kSi, kNo}, this, QStringLiteral("¡Este archivo ya existe!")) != kSi)
                 return false;
             apartaArchivoExistente(ruta, QDateTime::currentDateTime());
         }

@@ -72,6 +72,8 @@ public:
     // "Crear Base de Datos". True when the company was created.
     bool CrearBaseDeDatos();
     void ActualizaFestivos();
+    // "Ayuda": the page's own help page (named by its title), else the index.
+    QString paginaDeAyudaActual() const;
 
     TRejillaEditable* rejilla(Pagina p) const;
     TRejillaEditable* rejillaNoOficiales() const { return noOficiales_; }

@@ -211,6 +211,12 @@ bool SuprimeUsuario(ContextoDeVentana& ctx, const QString& loginDado)
         aviso(ctx, TipoMensaje::Advertencia, kSeleccioneUnUsuario);
         return false;
     }
+    // SYSDBA and the other reserved names are never program users: deleting
+    // one would take the server's (or the embedded file's) administrator away.
+    if (loginReservado(login)) {
+        aviso(ctx, TipoMensaje::Error, kLoginReservado);
+        return false;
+    }
     if (Mensaje(TipoMensaje::Confirmacion, QStringLiteral("¿Esta seguro de suprimir este registro?"),
                 {QStringLiteral("Si"), QStringLiteral("No")}, ctx.ventanaPrincipal()) != u"Si")
         return false;
@@ -333,8 +339,10 @@ TfrmUsuarios::TfrmUsuarios(ContextoDeVentana& ctx, QWidget* padre) : QWidget(pad
     addAction(accionModificar_);
     connect(accionModificar_, &QAction::toggled, this, &TfrmUsuarios::ponModificar);
 
+    // Enter reads the login typed, or again the one loaded when none is typed
+    // (loading empties the login edit).
     for (QLineEdit* e : {login_, clave_, repeticion_, nombre_, paterno_, materno_})
-        connect(e, &QLineEdit::returnPressed, this, [this] { TraeUsuario(login_->text()); });
+        connect(e, &QLineEdit::returnPressed, this, [this] { TraeUsuario(datos().login); });
     connect(departamento_, &QLineEdit::returnPressed, this, &TfrmUsuarios::TraeDepartamento);
     connect(proyecto_, &QLineEdit::returnPressed, this, &TfrmUsuarios::TraeProyecto);
     connect(busca, &QPushButton::clicked, this, [this, busca] {

@@ -52,10 +52,10 @@ QString textoParaMostrar(const QString& texto)
 }
 
 QMessageBox* creaDialogoMensaje(TipoMensaje tipo, const QString& texto,
-                                const QStringList& botones, QWidget* padre)
+                                const QStringList& botones, QWidget* padre, const QString& titulo)
 {
     auto* dialogo = new QMessageBox(padre);
-    dialogo->setWindowTitle(QStringLiteral("Chelvo"));
+    dialogo->setWindowTitle(titulo);
     dialogo->setIcon(iconoDe(tipo));
     // Server errors may contain "<"; never let Qt guess rich text.
     dialogo->setTextFormat(Qt::PlainText);
@@ -75,13 +75,13 @@ QMessageBox* creaDialogoMensaje(TipoMensaje tipo, const QString& texto,
 }
 
 QString Mensaje(TipoMensaje tipo, const QString& texto, const QStringList& botones,
-                QWidget* padre)
+                QWidget* padre, const QString& titulo)
 {
     if (RegistroDeMensajes* registro = RegistroDeMensajes::activo())
-        return registro->registra(tipo, texto, botones);
+        return registro->registra(tipo, texto, botones, titulo);
 
     const QStringList& captions = botones.isEmpty() ? botonesPorOmision() : botones;
-    std::unique_ptr<QMessageBox> dialogo(creaDialogoMensaje(tipo, texto, captions, padre));
+    std::unique_ptr<QMessageBox> dialogo(creaDialogoMensaje(tipo, texto, captions, padre, titulo));
     dialogo->exec();
 
     const QAbstractButton* boton = dialogo->clickedButton();
@@ -123,11 +123,11 @@ void RegistroDeMensajes::limpia()
 }
 
 QString RegistroDeMensajes::registra(TipoMensaje tipo, const QString& texto,
-                                     const QStringList& botones)
+                                     const QStringList& botones, const QString& titulo)
 {
     const QStringList& captions = botones.isEmpty() ? botonesPorOmision() : botones;
     const QString respuesta =
         !respuestas_.isEmpty() ? respuestas_.takeFirst() : ultimo_ ? captions.back() : captions.front();
-    mensajes_.append({tipo, texto, captions, respuesta});
+    mensajes_.append({tipo, texto, captions, respuesta, titulo});
     return respuesta;
 }

@@ -14,11 +14,12 @@ enum class TipoMensaje { Informacion, Advertencia, Error, Confirmacion };
 // Escape and the close box). Returns the caption of the button pressed.
 QString Mensaje(TipoMensaje tipo, const QString& texto,
                 const QStringList& botones = {QStringLiteral("Aceptar")},
-                QWidget* padre = nullptr);
+                QWidget* padre = nullptr, const QString& titulo = QStringLiteral("Chelvo"));
 
 // The dialog Mensaje() shows, built but not shown; the caller owns it.
 QMessageBox* creaDialogoMensaje(TipoMensaje tipo, const QString& texto,
-                                const QStringList& botones, QWidget* padre = nullptr);
+                                const QStringList& botones, QWidget* padre = nullptr,
+                                const QString& titulo = QStringLiteral("Chelvo"));
 
 // Texts keep the Windows line breaks ("\r\n", "\n\r", "\r"); each becomes
 // one "\n" only when displayed.
@@ -37,6 +38,7 @@ public:
         QString texto;  // as given, line breaks unconverted
         QStringList botones;
         QString respuesta;
+        QString titulo = QStringLiteral("Chelvo");
     };
 
     RegistroDeMensajes();
@@ -57,7 +59,8 @@ public:
 
     // Used by Mensaje(): the active recorder, or null.
     static RegistroDeMensajes* activo();
-    QString registra(TipoMensaje tipo, const QString& texto, const QStringList& botones);
+    QString registra(TipoMensaje tipo, const QString& texto, const QStringList& botones,
+                     const QString& titulo = QStringLiteral("Chelvo"));
 
 private:
     RegistroDeMensajes* anterior_;

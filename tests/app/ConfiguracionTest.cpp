@@ -164,6 +164,14 @@ TEST_F(VentanasDeEmpresa, rejillaDeDerechos)
     EXPECT_EQ(guardada.mid(7, 1), QStringLiteral("8"));
     EXPECT_EQ(guardada.mid(22, 1), QStringLiteral("A"));
     EXPECT_EQ(guardada.size(), 80);
+    tr.commit();
+
+    // Deleted by someone else since it was loaded: nothing is reported saved.
+    ejecuta(QStringLiteral("Delete From Usuarios Where Login = 'pedro'"));
+    mensajes.limpia();
+    w.accionGuardar()->trigger();
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Este login no ha sido registrado"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "db/Consulta.h"
 #include "db/ModeloConsulta.h"
 #include "engine/Fixtura.h"
+#include "reports/ImpresionConPlantilla.h"
 #include "support/BaseDePrueba.h"
 #include "support/ContextoDePrueba.h"
 #include "ui/Mensaje.h"
@@ -145,6 +146,56 @@ TEST_F(VentanaDeConsultas, ejecutarLlenaLaRejillaYUnaConsultaVaciaLaDeja)
     EXPECT_EQ(mensajes.ultimo().texto, kSinResultados);
     EXPECT_TRUE(w.panelIzquierdo()->isEnabled());
     EXPECT_EQ(w.rejilla()->modelo()->rowCount(), 1);
+}
+
+TEST_F(VentanaDeConsultas, disenarEmpiezaConElEncabezadoDeLaConsulta)
+{
+    ContextoDePrueba ctx(ruta);
+    TfrmConsultasPersonalizadas w(ctx);
+    Plantilla abierta;
+    DatosDeReporte datos;
+    int veces = 0;
+    fijaDisenadorDePlantillas([&](Plantilla& p, const DatosDeReporte& d) {
+        abierta = p;
+        datos = d;
+        ++veces;
+    });
+    w.mmSQL()->setPlainText(QStringLiteral("select RazonSocial from Empresa"));
+    w.Ejecutar();
+    w.Disenar();  // no query number: nothing
+    EXPECT_EQ(veces, 0);
+
+    w.Nuevo();
+    w.edDescripcionConsulta()->setText(QStringLiteral("Razones sociales"));
+    w.mmSQL()->setPlainText(QStringLiteral("select RazonSocial from Empresa"));
+    w.Ejecutar();
+    mensajes.limpia();
+    mensajes.responde({QStringLiteral("No")});
+    w.Disenar();
+    fijaDisenadorDePlantillas({});
+    ASSERT_EQ(veces, 1);
+    EXPECT_EQ(mensajes.ultimo().texto, kDeseaGuardar);
+    EXPECT_EQ(datos.usuario.value(QStringLiteral("DescripcionConsulta")), QStringLiteral("Razones sociales"));
+
+    QStringList encabezado, pie;
+    for (const BandaDeReporte& b : abierta.bandas)
+        for (const ObjetoDeReporte& o : b.objetos) {
+            if (b.tipo == TipoBanda::EncabezadoDePagina)
+                encabezado << o.texto;
+            if (b.tipo == TipoBanda::PieDePagina)
+                pie << o.texto;
+        }
+    for (const QString& t : {QStringLiteral("[frxUserDataSet.\"DescripcionConsulta\"]"),
+                             QStringLiteral("[frxUserDataSet.\"Empresa\"]"), QStringLiteral("[Date] [Time]")})
+        EXPECT_TRUE(encabezado.contains(t)) << t.toStdString();
+    EXPECT_TRUE(pie.contains(kPiePagina));
+    // Nothing was stored: "Original" has nothing to drop and the next design
+    // starts from the same layout.
+    Transaccion tr(cx, ModoTransaccion::SoloLectura);
+    EXPECT_FALSE(Consulta(tr, QStringLiteral("Select 1 From Reportes Where ClaveReporte = :C"))
+                     .param(QStringLiteral("C"), w.numero())
+                     .primera()
+                     .has_value());
 }
 
 TEST_F(VentanaDeConsultas, elArbolInsertaTablasYCampos)

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -352,6 +353,53 @@ TEST_F(Asistente, ventanaDelAsistente)
         entra(main, base, c.login, c.clave);
         EXPECT_EQ(main.sesion().UsuarioActual, c.entra) << c.login.toStdString() << " / " << c.clave.toStdString();
     }
+    Preferencias::usaArchivo({});
+}
+
+TEST_F(Asistente, ayudaPorPaginaYNadaSinArchivoOSinConfirmar)
+{
+    Preferencias::usaArchivo(carpeta.filePath(QStringLiteral("preferencias.ini")));
+    TfrmNuevaEmpresa w(carpeta.path(), QDate(2025, 5, 1));
+    w.edRazonSocial()->setText(QStringLiteral("Ventana, S.A."));
+    w.edClaveSysdba()->setText(kClaveSysdba);
+
+    // "Ayuda" opens the page's own help page when there is one, else the index.
+    QDir(carpeta.path()).mkpath(QStringLiteral("docs"));
+    for (const char* n : {"docs/index.html", "docs/Departamentos.html"}) {
+        QFile f(carpeta.filePath(QString::fromLatin1(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    w.restart();
+    EXPECT_EQ(w.paginaDeAyudaActual(), carpeta.filePath(QStringLiteral("docs/index.html")));
+    w.next();
+    EXPECT_EQ(w.paginaDeAyudaActual(), carpeta.filePath(QStringLiteral("docs/Departamentos.html")));
+
+    w.edArchivo()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(w.CrearBaseDeDatos());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Seleccione un nombre de archivo para la base de datos"));
+
+    // An existing file asks under its own title; "No" leaves it as it was.
+    const QString archivo = carpeta.filePath(QStringLiteral("previo.fdb"));
+    QFile previo(archivo);
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("antes");
+    previo.close();
+    w.edArchivo()->setText(archivo);
+    mensajes.limpia();
+    mensajes.responde({QStringLiteral("No")});
+    EXPECT_FALSE(w.CrearBaseDeDatos());
+    ASSERT_EQ(mensajes.mensajes().size(), 1);
+    const RegistroDeMensajes::Registro& pregunta = mensajes.ultimo();
+    EXPECT_EQ(pregunta.titulo, QStringLiteral("¡Este archivo ya existe!"));
+    EXPECT_EQ(pregunta.texto, QStringLiteral("¡La información de esta base de datos se perdera!\r\n ¿Esta seguro de proceder?"));
+    EXPECT_EQ(pregunta.botones, (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
+    EXPECT_EQ(QDir(carpeta.path()).entryList({QStringLiteral("previo.fdb*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("previo.fdb")});
+    ASSERT_TRUE(previo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(previo.readAll(), QByteArray("antes"));
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("btnCrearBaseDeDatos"))->isEnabled());
+    EXPECT_TRUE(Preferencias::lee(QStringLiteral("Init")).isEmpty());
     Preferencias::usaArchivo({});
 }
 

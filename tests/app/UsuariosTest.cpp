@@ -264,6 +264,21 @@ TEST_F(UsuariosEmbebidos, sinContrasenasGuardadasNadaCambia)
     EXPECT_EQ(main.sesion().UsuarioActual, QStringLiteral("SYSDBA"));
 }
 
+TEST_F(UsuariosEmbebidos, unLoginReservadoNoSeSuprime)
+{
+    cx.cierra();
+    ContextoDePrueba ctx(ruta);
+    guardaClaveDeUsuario(ctx.conexion(), QStringLiteral("SYSDBA"), QStringLiteral("Llave.Maestra7"));
+    for (const char* login : {"sysdba", "SYSDBA", " Admin "}) {
+        mensajes.limpia();
+        EXPECT_FALSE(SuprimeUsuario(ctx, QString::fromLatin1(login))) << login;
+        ASSERT_EQ(mensajes.mensajes().size(), 1) << login;  // refused before the question
+        EXPECT_EQ(mensajes.ultimo().texto, kLoginReservado) << login;
+    }
+    EXPECT_EQ(verificaClaveDeUsuario(ctx.conexion(), QStringLiteral("SYSDBA"), QStringLiteral("Llave.Maestra7")),
+              ResultadoDeClave::Correcta);
+}
+
 TEST_F(UsuariosEmbebidos, laVentanaCargaGuardaYSuprime)
 {
     cx.cierra();
@@ -283,6 +298,15 @@ TEST_F(UsuariosEmbebidos, laVentanaCargaGuardaYSuprime)
     EXPECT_EQ(mensajes.ultimo().texto, kTransaccionCompletada);
     EXPECT_EQ(w.lblLogin()->text(), QStringLiteral("pedro"));
     EXPECT_EQ(w.accesosCargados(), AccesosAdministrador());
+
+    // Enter in another edit with no login typed reads the loaded user again.
+    EXPECT_TRUE(w.edLogin()->text().isEmpty());
+    w.edNombre()->setText(QStringLiteral("Pedrito"));
+    mensajes.limpia();
+    emit w.edNombre()->returnPressed();
+    EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
+    EXPECT_EQ(w.lblLogin()->text(), QStringLiteral("pedro"));
+    EXPECT_EQ(w.edNombre()->text(), QStringLiteral("Pedro"));
 
     w.edDepartamento()->setText(QStringLiteral("0"));
     w.TraeDepartamento();
