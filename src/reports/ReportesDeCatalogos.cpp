@@ -84,7 +84,7 @@ std::vector<ListadoDeCatalogo> construyeListados()
     l.push_back({37, "TfrmReporteSupervisores", "tsReporteSupervisores", QStringLiteral("Nombre"),
                  "Select ClaveSupervisor, Nombre, NombreCorto From Supervisores Where ClaveSupervisor>0 and "
                  "Upper(Nombre) Like :Nombre ",
-                 "Nombre", true, "Nombre", 0, "Catálogo de Supervisores", kCatalogos,
+                 "Nombre", true, "Nombre", 0, "Catálogo de Supervisores", "Catálogo de Supervisores",
                  salto(29, "mnuCatalogoDeSupervisores")});
     return l;
 }

@@ -41,6 +41,9 @@ struct SaltoDeDetalle {
     QString letras;
     int columnaClave = 0;
     bool porFecha = false;  // the key is a date, handed over as AAAA-MM-DD
+    // When given, the key is the result's column of this name (any case),
+    // wherever the statement puts it; `columnaClave` otherwise.
+    QString campoClave;
 };
 
 // Whether an order clause is made only of select-list positions (and
