@@ -18,7 +18,7 @@ const QString kCalendarios = QStringLiteral("Reportes de Calendarios del Sistema
 
 SaltoDeDetalle salto(int opcion, const char* menu, int columna = 0, bool porFecha = false)
 {
-    return {opcion, QString::fromLatin1(menu), QStringLiteral("NGS"), columna, porFecha};
+    return {opcion, QString::fromLatin1(menu), QStringLiteral("NGS"), columna, porFecha, QString()};
 }
 
 std::vector<ListadoDeCatalogo> construyeListados()

@@ -752,7 +752,8 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         fila->addWidget(tipoChecada_);
         fila->addStretch(1);
         ponBajoLaBarra(fila);
-        QAction* dat = btnImprimir()->menu()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
+        // A special export: beside the grid's own ones.
+        QAction* dat = menuOpcionesVarias()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
         dat->setObjectName(QStringLiteral("mnuExportarDat"));
         connect(dat, &QAction::triggered, this, [this] { ExportarDat(); });
         QAction* corvena = btnImprimir()->menu()->addAction(QStringLiteral("Instituto Corvena"));

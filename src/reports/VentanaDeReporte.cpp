@@ -100,6 +100,7 @@ TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int c
     connect(excel, &QPushButton::clicked, this, &TVentanaDeReporte::ExportarExcel);
     arriba->addWidget(excel);
     auto* opciones = new QToolButton(this);
+    opciones->setObjectName(QStringLiteral("btnOpcionesVarias"));
     opciones->setText(QStringLiteral("Opciones Varias"));
     opciones->setPopupMode(QToolButton::InstantPopup);
     auto* exportar = new QMenu(opciones);
@@ -110,6 +111,7 @@ TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int c
     exportar->addAction(QStringLiteral("Exportar a TXT"), this, [this] { ExportaTXT(*rejilla_, titulo_); })
         ->setObjectName(QStringLiteral("mnuExportaTXT"));
     opciones->setMenu(exportar);
+    opcionesVarias_ = exportar;
     arriba->addWidget(opciones);
     // Help is there with or without rows.
     ayuda_ = new QPushButton(QStringLiteral("Ayuda"), this);

@@ -20,6 +20,7 @@ class QLayout;
 class QTimeEdit;
 class QDateEdit;
 class QLineEdit;
+class QMenu;
 class QHBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -73,6 +74,9 @@ public:
     QAction* mnuReporteOriginal() const { return mnuOriginal_; }
     // "Archivo": hidden unless a window offers it; enabled only for level 1.
     QAction* mnuArchivo() const { return mnuArchivo_; }
+    // The drop-down "Opciones Varias": the grid exports, then a window's own
+    // special exports.
+    QMenu* menuOpcionesVarias() const { return opcionesVarias_; }
     // The last report prepared for the preview (tests read its pages).
     const ReportePreparado& ultimoReporte() const { return ultimo_; }
 
@@ -190,6 +194,7 @@ private:
     QAction* mnuDisenar_;
     QAction* mnuOriginal_;
     QAction* mnuArchivo_;
+    QMenu* opcionesVarias_ = nullptr;
     int filasBajoLaBarra_ = 0;
 };
 

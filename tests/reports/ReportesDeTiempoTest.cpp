@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -401,6 +402,19 @@ TEST_F(ReportesDeTiempo, plantillasSaltoYDerechos)
     EXPECT_EQ(ctx.opcionesPedidas.back(), 1);
     w9->Ayuda();
     EXPECT_EQ(ctx.temas.back(), QStringLiteral("Reporte de Puntualidad"));
+
+    // "Opciones Varias": the three grid exports, and the punches' DAT file after them.
+    for (const int opcion : {9, 12}) {
+        auto o = abre(ctx, opcion);
+        QStringList entradas;
+        for (QAction* a : o->menuOpcionesVarias()->actions())
+            entradas << a->objectName() + u'=' + a->text();
+        QStringList esperadas = {"mnuExportaHTML=Exportar a HTML", "mnuExportaXML=Exportar a XML",
+                                 "mnuExportaTXT=Exportar a TXT"};
+        if (opcion == 12)
+            esperadas << QStringLiteral("mnuExportarDat=Exportar a DAT (Uno interno)");
+        EXPECT_EQ(entradas, esperadas) << opcion;
+    }
 
     ContextoDePrueba nivel2(ruta);
     nivel2.sesion().NivelUsuario = 2;
