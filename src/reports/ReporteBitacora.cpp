@@ -21,6 +21,7 @@ TfrmReporteBitacora::TfrmReporteBitacora(ContextoDeVentana& main, QWidget* padre
     setObjectName(QStringLiteral("tsReporteBitacora"));
     usaDiccionario(&main.diccionario());
     usaContexto(main, kTituloBitacora);
+    fijaOrden(QStringLiteral("NumBitacora"));
     // Two rows, so the bar fits 1024 pixels beside the report's buttons.
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Usuario"), this), 0, 0);
@@ -42,8 +43,10 @@ void TfrmReporteBitacora::Ejecutar()
 {
     const QDateTime desde = instante(inicio_->date(), QTime(0, 0, 0, 1));
     const QDateTime hasta = instante(fin_->date(), QTime(23, 59, 59, 999));
+    // The sort dialog's positions replace the default order.
+    const QString orden = EsOrdenDePosiciones(ordenActual()) ? ordenActual() : QStringLiteral("NumBitacora");
     abreConsulta(QStringLiteral("Select NumBitacora,UserName,Fecha,Referencia From Bitacora Where Fecha Between :FechaINI and :FechaFIN "
-                                "and Upper(UserName) Like :UserName Order By NumBitacora"),
+                                "and Upper(UserName) Like :UserName Order By ") + orden,
                  {{QStringLiteral("FechaINI"), desde},
                   {QStringLiteral("FechaFIN"), hasta},
                   {QStringLiteral("UserName"), usuario_->text().trimmed().toUpper() + u'%'}});

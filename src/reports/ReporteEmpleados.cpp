@@ -140,7 +140,7 @@ TfrmReporteEmpleados::TfrmReporteEmpleados(ContextoDeVentana& ctx, const Informe
     usaDiccionario(&ctx.diccionario());
     usaContexto(ctx, informe.ayuda);
     fijaOrden(QStringLiteral("1"));
-    fijaSalto({1, QStringLiteral("mnuEmpleados"), QStringLiteral("NGS"), 0, false});
+    fijaSalto({1, QStringLiteral("mnuEmpleados"), QStringLiteral("NGS"), 0, false, QStringLiteral("ClaveEmpleado")});
     construye(ctx);
     construyeMenuDeRejilla(DirectorioPrograma() + informe.archivoDeDiseno);
 }

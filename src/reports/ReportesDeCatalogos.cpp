@@ -18,7 +18,7 @@ const QString kCalendarios = QStringLiteral("Reportes de Calendarios del Sistema
 
 SaltoDeDetalle salto(int opcion, const char* menu, int columna = 0, bool porFecha = false)
 {
-    return {opcion, QString::fromLatin1(menu), QStringLiteral("NGS"), columna, porFecha};
+    return {opcion, QString::fromLatin1(menu), QStringLiteral("NGS"), columna, porFecha, QString()};
 }
 
 std::vector<ListadoDeCatalogo> construyeListados()
@@ -84,7 +84,7 @@ std::vector<ListadoDeCatalogo> construyeListados()
     l.push_back({37, "TfrmReporteSupervisores", "tsReporteSupervisores", QStringLiteral("Nombre"),
                  "Select ClaveSupervisor, Nombre, NombreCorto From Supervisores Where ClaveSupervisor>0 and "
                  "Upper(Nombre) Like :Nombre ",
-                 "Nombre", true, "Nombre", 0, "Catálogo de Supervisores", kCatalogos,
+                 "Nombre", true, "Nombre", 0, "Catálogo de Supervisores", "Catálogo de Supervisores",
                  salto(29, "mnuCatalogoDeSupervisores")});
     return l;
 }

@@ -306,7 +306,9 @@ ConsultaDeTiempo ConsultaIncidencias(const ParametrosDeTiempo& p)
                 QStringLiteral(" From BitacoraIncidencias B Join Empleados E On E.ClaveEmpleado = B.ClaveEmpleado"
                                " Left Join CatalogoIncidencias CI On CI.ClaveIncidencia = B.ClaveIncidencia") +
                 kCatalogosDelEmpleado;
-        filtrosComunes(c, p, QStringLiteral("B.FechaIncidencia"));
+        // The log keeps the incident's day as a timestamp at midnight: the
+        // period compares days, or the first day's entries would fall out.
+        filtrosComunes(c, p, QStringLiteral("Cast(B.FechaIncidencia As Date)"));
     } else {
         const QStringList sel = {
             QStringLiteral("I.ClaveIncidencia"), QStringLiteral("CI.DescripcionIncidencia"), QStringLiteral("CI.DescripcionCorta"),
@@ -690,7 +692,7 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
     usaDiccionario(&ctx.diccionario());
     usaContexto(ctx, informe.ayuda);
     fijaOrden(informe.orden);
-    fijaSalto({1, QStringLiteral("mnuEmpleados"), QStringLiteral("NGS"), 0, false});
+    fijaSalto({1, QStringLiteral("mnuEmpleados"), QStringLiteral("NGS"), 0, false, QStringLiteral("ClaveEmpleado")});
 
     QGridLayout* form = ParametrosDeEmpleadoYPeriodo(this, nombre_, claveINI_, claveFIN_, fechaINI_, fechaFIN_, 56);
     auto lista = [this](const char* nombre, const QStringList& items, int marcadosAlInicio) {
@@ -750,7 +752,8 @@ TfrmReporteDeTiempo::TfrmReporteDeTiempo(ContextoDeVentana& ctx, const InformeDe
         fila->addWidget(tipoChecada_);
         fila->addStretch(1);
         ponBajoLaBarra(fila);
-        QAction* dat = btnImprimir()->menu()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
+        // A special export: beside the grid's own ones.
+        QAction* dat = menuOpcionesVarias()->addAction(QStringLiteral("Exportar a DAT (Uno interno)"));
         dat->setObjectName(QStringLiteral("mnuExportarDat"));
         connect(dat, &QAction::triggered, this, [this] { ExportarDat(); });
         QAction* corvena = btnImprimir()->menu()->addAction(QStringLiteral("Instituto Corvena"));

@@ -100,13 +100,18 @@ TVentanaDeReporte::TVentanaDeReporte(const Conexion& cx, int nivelUsuario, int c
     connect(excel, &QPushButton::clicked, this, &TVentanaDeReporte::ExportarExcel);
     arriba->addWidget(excel);
     auto* opciones = new QToolButton(this);
+    opciones->setObjectName(QStringLiteral("btnOpcionesVarias"));
     opciones->setText(QStringLiteral("Opciones Varias"));
     opciones->setPopupMode(QToolButton::InstantPopup);
     auto* exportar = new QMenu(opciones);
-    exportar->addAction(QStringLiteral("Exportar a HTML"), this, [this] { ExportaHTML(*rejilla_, titulo_); });
-    exportar->addAction(QStringLiteral("Exportar a XML"), this, [this] { ExportaXML(*rejilla_, titulo_); });
-    exportar->addAction(QStringLiteral("Exportar a TXT"), this, [this] { ExportaTXT(*rejilla_, titulo_); });
+    exportar->addAction(QStringLiteral("Exportar a HTML"), this, [this] { ExportaHTML(*rejilla_, titulo_); })
+        ->setObjectName(QStringLiteral("mnuExportaHTML"));
+    exportar->addAction(QStringLiteral("Exportar a XML"), this, [this] { ExportaXML(*rejilla_, titulo_); })
+        ->setObjectName(QStringLiteral("mnuExportaXML"));
+    exportar->addAction(QStringLiteral("Exportar a TXT"), this, [this] { ExportaTXT(*rejilla_, titulo_); })
+        ->setObjectName(QStringLiteral("mnuExportaTXT"));
     opciones->setMenu(exportar);
+    opcionesVarias_ = exportar;
     arriba->addWidget(opciones);
     // Help is there with or without rows.
     ayuda_ = new QPushButton(QStringLiteral("Ayuda"), this);
@@ -195,7 +200,17 @@ void TVentanaDeReporte::AbreDetalle()
         ctx_->SinAcceso();
         return;
     }
-    const Valor clave = rejilla_->modelo()->valor(f, salto_.columnaClave);
+    ModeloDeRejilla* m = rejilla_->modelo();
+    int columna = salto_.columnaClave;
+    if (!salto_.campoClave.isEmpty()) {
+        columna = -1;
+        for (int c = 0; c < m->columnCount() && columna < 0; ++c)
+            if (m->columna(c).campo.compare(salto_.campoClave, Qt::CaseInsensitive) == 0)
+                columna = c;
+        if (columna < 0)
+            return;
+    }
+    const Valor clave = m->valor(f, columna);
     QWidget* w = ctx_->abreOpcion(salto_.opcion);
     if (!w)
         return;

@@ -20,6 +20,7 @@ class QLayout;
 class QTimeEdit;
 class QDateEdit;
 class QLineEdit;
+class QMenu;
 class QHBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -41,6 +42,9 @@ struct SaltoDeDetalle {
     QString letras;
     int columnaClave = 0;
     bool porFecha = false;  // the key is a date, handed over as AAAA-MM-DD
+    // When given, the key is the result's column of this name (any case),
+    // wherever the statement puts it; `columnaClave` otherwise.
+    QString campoClave;
 };
 
 // Whether an order clause is made only of select-list positions (and
@@ -70,6 +74,9 @@ public:
     QAction* mnuReporteOriginal() const { return mnuOriginal_; }
     // "Archivo": hidden unless a window offers it; enabled only for level 1.
     QAction* mnuArchivo() const { return mnuArchivo_; }
+    // The drop-down "Opciones Varias": the grid exports, then a window's own
+    // special exports.
+    QMenu* menuOpcionesVarias() const { return opcionesVarias_; }
     // The last report prepared for the preview (tests read its pages).
     const ReportePreparado& ultimoReporte() const { return ultimo_; }
 
@@ -187,6 +194,7 @@ private:
     QAction* mnuDisenar_;
     QAction* mnuOriginal_;
     QAction* mnuArchivo_;
+    QMenu* opcionesVarias_ = nullptr;
     int filasBajoLaBarra_ = 0;
 };
 

@@ -40,9 +40,10 @@ PanelDeHerramientas CreaPanelDeHerramientas(QWidget* padre, const AccionesDeHerr
                 f();
         };
     };
-    r.menu->addAction(QStringLiteral("Exportar a HTML"), r.panel, haz(a.html));
-    r.menu->addAction(QStringLiteral("Exportar a XML"), r.panel, haz(a.xml));
-    r.menu->addAction(QStringLiteral("Exportar a TXT"), r.panel, haz(a.txt));
+    r.menu->addAction(QStringLiteral("Exportar a HTML"), r.panel, haz(a.html))
+        ->setObjectName(QStringLiteral("mnuExportaHTML"));
+    r.menu->addAction(QStringLiteral("Exportar a XML"), r.panel, haz(a.xml))->setObjectName(QStringLiteral("mnuExportaXML"));
+    r.menu->addAction(QStringLiteral("Exportar a TXT"), r.panel, haz(a.txt))->setObjectName(QStringLiteral("mnuExportaTXT"));
     excel->setMenu(r.menu);
     for (QWidget* w : std::initializer_list<QWidget*>{ordenar, r.filtro, imprimir, excel})
         capa->addWidget(w);

@@ -253,3 +253,28 @@ TEST_F(ReporteBitacora, vistaPreviaAl100PorCiento)
 }
 
 } // namespace
+
+TEST_F(ReporteBitacora, ordenarCambiaElOrdenDeLaBitacora)
+{
+    TfrmReporteBitacora* w = abre();
+    ASSERT_NE(w, nullptr);
+    auto numeros = [&] {
+        QStringList r;
+        const ModeloDeRejilla* m = w->rejilla()->modelo();
+        for (int f : m->filasDeDatos())
+            r << m->valor(f, 0).toString();
+        return r;
+    };
+    w->Ejecutar();
+    EXPECT_EQ(w->ordenActual(), QStringLiteral("NumBitacora"));
+    EXPECT_EQ(numeros(), (QStringList{"100", "101", "102"}));
+    // The sort dialog's clause replaces the default and the query runs again.
+    w->Ordenar(QStringLiteral("1 Desc"));
+    EXPECT_EQ(numeros(), (QStringList{"102", "101", "100"}));
+    w->Ordenar(QStringLiteral("3, 1"));
+    EXPECT_EQ(numeros(), (QStringList{"100", "101", "102"}));
+    // Anything but select-list positions never reaches the statement.
+    w->Ordenar(QStringLiteral("1; Delete From Bitacora"));
+    EXPECT_EQ(w->ordenActual(), QStringLiteral("3, 1"));
+    EXPECT_TRUE(mensajes.mensajes().isEmpty()) << mensajes.ultimo().texto.toStdString();
+}

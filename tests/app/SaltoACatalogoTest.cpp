@@ -8,6 +8,7 @@
 #include "reports/ReporteBitacora.h"
 #include "reports/ReporteEmpleados.h"
 #include "reports/ReportesDeCatalogos.h"
+#include "reports/ReportesDeTiempo.h"
 #include "db/Consulta.h"
 #include "support/BaseDePrueba.h"
 #include "support/ContextoDePrueba.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,4 +140,50 @@ TEST_F(SaltoACatalogo, unEmpleadoAbreLaVentanaDeEmpleados)
     auto* e = dynamic_cast<TfrmEmpleados*>(ctx.abreOpcion(1));
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->findChild<QLineEdit*>(QStringLiteral("edClaveEmpleado"))->text(), QStringLiteral("8"));
+}
+
+// The punch, incident and ticket reports do not begin with the employee's
+// key: the row's `ClaveEmpleado` is the one opened, wherever it stands.
+TEST_F(SaltoACatalogo, unRenglonDeTiempoAbreASuEmpleado)
+{
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    {
+        Transaccion tr(cx);
+        const QString sql[] = {
+            QStringLiteral("Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+                           "Values (1, 'Beto', 'Ruiz', 'Paz', 0)"),
+            QStringLiteral("Insert Into Empleados (ClaveEmpleado, Nombre, ApellidoPaterno, ApellidoMaterno, Status) "
+                           "Values (3, 'Ciro', 'Mena', 'Sol', 0)"),
+            QStringLiteral("Insert Into Checadas (NumChecada, ClaveEmpleado, Fecha, TipoChecada, Origen, Estacion) "
+                           "Values (3, 8, '%1 08:00:00', 1, 1, 0)").arg(hoy),
+            QStringLiteral("Insert Into CatalogoIncidencias (ClaveIncidencia, DescripcionIncidencia, DescripcionCorta) "
+                           "Values (3, 'Permiso', 'PER')"),
+            QStringLiteral("Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) "
+                           "Values (3, 8, '%1', 'ANA')").arg(hoy),
+            QStringLiteral("Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, "
+                           "LoginAplico) Values (3, 8, '%1', 0, 'ANA')").arg(hoy),
+            QStringLiteral("Insert Into Tickets (NumTicket, Status, ClaveTipoTicket, Autorizo, ClaveEmpleado, "
+                           "FechaEmisionTicket) Values (3, 0, 1, 1, 8, '%1 13:00:00')").arg(hoy),
+        };
+        for (const QString& s : sql)
+            Consulta(tr, s).ejecuta();
+        tr.commit();
+    }
+    struct Caso { int opcion; bool bitacora; };
+    for (const Caso c : {Caso{12, false}, Caso{13, false}, Caso{13, true}, Caso{16, false}}) {
+        SCOPED_TRACE(c.opcion);
+        ContextoDePrueba ctx(ruta);
+        auto* w = dynamic_cast<TfrmReporteDeTiempo*>(ctx.abreOpcion(c.opcion));
+        ASSERT_NE(w, nullptr);
+        if (c.bitacora)
+            w->cbBitacora()->setChecked(true);
+        w->Ejecutar();
+        ASSERT_EQ(w->rejilla()->modelo()->filasDeDatos().size(), 1u);
+        const QModelIndex i = w->rejilla()->modelo()->index(0, 0);
+        w->rejilla()->vista()->setCurrentIndex(i);
+        emit w->rejilla()->vista()->doubleClicked(i);
+        auto* e = dynamic_cast<TfrmEmpleados*>(ctx.abreOpcion(1));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->findChild<QLineEdit*>(QStringLiteral("edClaveEmpleado"))->text(), QStringLiteral("8"));
+    }
 }

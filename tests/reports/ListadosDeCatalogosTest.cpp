@@ -231,3 +231,28 @@ TEST_F(Listados, seImprimeLaTablaConElTituloDeExportacion)
     ASSERT_FALSE(ctx.temas.empty());
     EXPECT_EQ(ctx.temas.back(), QStringLiteral("Reportes de Catálogos del Sistema"));
 }
+
+TEST_F(Listados, tituloDeExportacionYTemaDeAyudaDeCadaListado)
+{
+    const struct { int opcion; const char* titulo; const char* ayuda; } casos[] = {
+        {32, "Catálogo de Puestos", "Reportes de Catálogos del Sistema"},
+        {35, "Catálogo de Centros de Costo", "Reportes de Catálogos del Sistema"},
+        {31, "Catálogo de Departamentos", "Reportes de Catálogos del Sistema"},
+        {20, "Calendario de Asistencia", "Reportes de Calendarios del Sistema"},
+        {22, "Catálogo de Días Festivos", "Reportes de Calendarios del Sistema"},
+        {21, "Catálogo de Vacaciones", "Reportes de Calendarios del Sistema"},
+        {34, "Catálogo de Incidencias", "Reportes de Catálogos del Sistema"},
+        {33, "Catálogo de Sucursales", "Reportes de Catálogos del Sistema"},
+        {36, "Catálogo de Proyectos", "Reportes de Catálogos del Sistema"},
+        {37, "Catálogo de Supervisores", "Catálogo de Supervisores"},
+    };
+    ContextoDePrueba ctx(ruta);
+    for (const auto& c : casos) {
+        auto w = abre(ctx, c.opcion);
+        ASSERT_NE(w, nullptr) << c.opcion;
+        EXPECT_EQ(w->titulo(), QString::fromUtf8(c.titulo)) << c.opcion;
+        w->btnAyuda()->click();
+        ASSERT_FALSE(ctx.temas.empty());
+        EXPECT_EQ(ctx.temas.back(), QString::fromUtf8(c.ayuda)) << c.opcion;
+    }
+}

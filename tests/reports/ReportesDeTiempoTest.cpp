@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -402,6 +403,19 @@ TEST_F(ReportesDeTiempo, plantillasSaltoYDerechos)
     w9->Ayuda();
     EXPECT_EQ(ctx.temas.back(), QStringLiteral("Reporte de Puntualidad"));
 
+    // "Opciones Varias": the three grid exports, and the punches' DAT file after them.
+    for (const int opcion : {9, 12}) {
+        auto o = abre(ctx, opcion);
+        QStringList entradas;
+        for (QAction* a : o->menuOpcionesVarias()->actions())
+            entradas << a->objectName() + u'=' + a->text();
+        QStringList esperadas = {"mnuExportaHTML=Exportar a HTML", "mnuExportaXML=Exportar a XML",
+                                 "mnuExportaTXT=Exportar a TXT"};
+        if (opcion == 12)
+            esperadas << QStringLiteral("mnuExportarDat=Exportar a DAT (Uno interno)");
+        EXPECT_EQ(entradas, esperadas) << opcion;
+    }
+
     ContextoDePrueba nivel2(ruta);
     nivel2.sesion().NivelUsuario = 2;
     auto w = abre(nivel2, 9);
@@ -555,4 +569,36 @@ TEST_F(ReportesDeTiempo, diasIncompletosConSusChecadas)
 
     w.Imprimir();
     EXPECT_TRUE(w.ultimoReporte().textos(0).contains(kTituloDiasIncompletos));
+}
+
+// Incidents belong to days: the period's first and last days count whole,
+// whether the day is kept as a date (applied) or as midnight (the log).
+TEST_F(ReportesDeTiempo, incidenciasDelPrimerYUltimoDiaDelPeriodo)
+{
+    ejecuta(cx, {
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) Values (4, 1, '2024-01-07', 'ANA')",
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) Values (4, 1, '2024-01-08', 'ANA')",
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) Values (4, 1, '2024-01-31', 'ANA')",
+        "Insert Into Incidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, LoginAplico) Values (4, 1, '2024-02-01', 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-01-07 00:00:00', 0, 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-01-08 00:00:00', 0, 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-01-31 00:00:00', 1, 'ANA')",
+        "Insert Into BitacoraIncidencias (ClaveIncidencia, ClaveEmpleado, FechaIncidencia, Status, LoginAplico) "
+        "Values (4, 1, '2024-02-01 00:00:00', 0, 'ANA')",
+    });
+    ContextoDePrueba ctx(ruta);
+    auto w = abre(ctx, 13);
+    for (const bool bitacora : {false, true}) {
+        SCOPED_TRACE(bitacora);
+        w->cbBitacora()->setChecked(bitacora);
+        w->Ejecutar();
+        QStringList dias;
+        for (int f = 0; f < static_cast<int>(w->rejilla()->modelo()->filasDeDatos().size()); ++f)
+            dias << texto(*w, f, QStringLiteral("FechaIncidencia")).left(8);
+        dias.sort();
+        EXPECT_EQ(dias, (QStringList{"08/01/24", "31/01/24"}));
+    }
 }
