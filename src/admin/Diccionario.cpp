@@ -93,12 +93,8 @@ int diccionario(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 
-    QHash<QString, QString> conexion;
-    for (const char* n : {"servidor", "usuario", "clave"})
-        if (linea.v.contains(QString::fromLatin1(n)))
-            conexion.insert(QString::fromLatin1(n), linea.v.value(QString::fromLatin1(n)));
     EntradaPorVentana entrada;
-    if (!entrada.entra(linea.posicionales[0], conexion, err))
+    if (!entrada.entra(linea.posicionales[0], linea.v, err))
         return 1;
     entrada.mensajes().limpia();
     auto* ventana = dynamic_cast<TfrmDiccionario*>(entrada.main().abreOpcion(kOpcionDiccionario));

@@ -551,11 +551,7 @@ int asistenciaDelDia(const QStringList& args, QTextStream& out, QTextStream& err
             << "No han llegado: " << c.noHanLlegado << "\n"
             << "Ya no llegaron: " << c.yaNoLlegaron << "\n";
         if (grupos.contains(lista)) {
-            const ConsultaSql q = ConsultaDelDia(grupos.value(lista), main.sesion(), ahora);
-            Consulta l(tr, q.sql);
-            for (const auto& [nombre, valor] : q.parametros)
-                l.param(nombre, valor);
-            for (const Fila& f : l.filas()) {
+            for (const Fila& f : FilasDeConsulta(tr, ConsultaDelDia(grupos.value(lista), main.sesion(), ahora))) {
                 QStringList campos;
                 for (int i = 0; i < 6; ++i)
                     campos << (i == 2 ? f[i].toDateTime().toString(QStringLiteral("HH:mm")) : f[i].toString().trimmed());

@@ -64,13 +64,18 @@ const std::vector<std::pair<QString, std::vector<NivelDeOrden>>>& OrdenesDeEmple
     return o;
 }
 
-std::vector<int> ClavesDeConsulta(Transaccion& tr, const ConsultaSql& c)
+std::vector<Fila> FilasDeConsulta(Transaccion& tr, const ConsultaSql& c)
 {
     Consulta q(tr, c.sql);
     for (const auto& [nombre, valor] : c.parametros)
         q.param(nombre, valor);
+    return q.filas();
+}
+
+std::vector<int> ClavesDeConsulta(Transaccion& tr, const ConsultaSql& c)
+{
     std::vector<int> r;
-    for (const Fila& f : q.filas())
+    for (const Fila& f : FilasDeConsulta(tr, c))
         r.push_back(f[0].toInt());
     return r;
 }

@@ -44,5 +44,7 @@ ConsultaSql ConsultaDeEmpleados(const Sesion& sesion, const FiltroDeEmpleados& f
 // The order choices of the group windows' order box, as select positions.
 const std::vector<std::pair<QString, std::vector<NivelDeOrden>>>& OrdenesDeEmpleados();
 
+// Every row of a select, read whole. Throws ErrorBD.
+std::vector<Fila> FilasDeConsulta(Transaccion& tr, const ConsultaSql& consulta);
 // The first column of every row of a select, read whole. Throws ErrorBD.
 std::vector<int> ClavesDeConsulta(Transaccion& tr, const ConsultaSql& consulta);

@@ -128,10 +128,8 @@ Valor TListaConHerramientas::valor(int fila, const QString& campo) const
     const std::vector<int> datos = m.filasDeDatos();
     if (fila < 0 || fila >= static_cast<int>(datos.size()))
         return {};
-    for (int c = 0; c < m.columnCount(); ++c)
-        if (m.columna(c).campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return m.valor(datos[static_cast<size_t>(fila)], c);
-    return {};
+    const int c = m.columnaDeCampo(campo);
+    return c < 0 ? Valor() : m.valor(datos[static_cast<size_t>(fila)], c);
 }
 
 std::vector<int> TListaConHerramientas::claves() const

@@ -225,9 +225,8 @@ void TfrmReporteEmpleados::Ejecutar()
     if (m->columnCount() == 0)
         return;
     aplicaDisenoYCuenta(0);
-    for (int i = 0; i < m->columnCount(); ++i)
-        if (m->columna(i).campo.compare(QStringLiteral("Salario"), Qt::CaseInsensitive) == 0)
-            rejilla()->agregaResumen(i, TipoResumen::Suma, QStringLiteral("$###,###,##0.00"));
+    if (const int salario = m->columnaDeCampo(QStringLiteral("Salario")); salario >= 0)
+        rejilla()->agregaResumen(salario, TipoResumen::Suma, QStringLiteral("$###,###,##0.00"));
 }
 
 void TfrmReporteEmpleados::muestraClave(const QString& clave)

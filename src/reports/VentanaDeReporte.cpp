@@ -201,15 +201,9 @@ void TVentanaDeReporte::AbreDetalle()
         return;
     }
     ModeloDeRejilla* m = rejilla_->modelo();
-    int columna = salto_.columnaClave;
-    if (!salto_.campoClave.isEmpty()) {
-        columna = -1;
-        for (int c = 0; c < m->columnCount() && columna < 0; ++c)
-            if (m->columna(c).campo.compare(salto_.campoClave, Qt::CaseInsensitive) == 0)
-                columna = c;
-        if (columna < 0)
-            return;
-    }
+    const int columna = salto_.campoClave.isEmpty() ? salto_.columnaClave : m->columnaDeCampo(salto_.campoClave);
+    if (columna < 0)
+        return;
     const Valor clave = m->valor(f, columna);
     QWidget* w = ctx_->abreOpcion(salto_.opcion);
     if (!w)

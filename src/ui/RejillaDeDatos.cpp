@@ -157,6 +157,14 @@ int ModeloDeRejilla::columnCount(const QModelIndex& padre) const
     return padre.isValid() ? 0 : static_cast<int>(columnas_.size());
 }
 
+int ModeloDeRejilla::columnaDeCampo(const QString& campo) const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columna(c).campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
 Valor ModeloDeRejilla::valor(int filaFuente, int columna) const
 {
     const int c = columnas_.at(static_cast<size_t>(columna)).fuente;
@@ -931,12 +939,6 @@ void TRejillaDeDatos::restauraDiseno(const QString& ruta, const QString& seccion
     if (!ini.existeSeccion(seccion))
         return;
     anchosPendientes_ = false;
-    const auto columnaDe = [this](const QString& campo) {
-        for (int c = 0; c < modelo_->columnCount(); ++c)
-            if (modelo_->columna(c).campo.compare(campo, Qt::CaseInsensitive) == 0)
-                return c;
-        return -1;
-    };
     QHeaderView* h = vista_->horizontalHeader();
     std::vector<std::pair<int, int>> posiciones;  // visual position, column
     for (int c = 0; c < modelo_->columnCount(); ++c) {
@@ -957,12 +959,13 @@ void TRejillaDeDatos::restauraDiseno(const QString& ruta, const QString& seccion
     }
     modelo_->quitaAgrupacion();
     for (const QString& campo : ini.leeCadena(seccion, QStringLiteral("Agrupar")).split(u',', Qt::SkipEmptyParts))
-        modelo_->agrupaPor(columnaDe(campo));
+        modelo_->agrupaPor(modelo_->columnaDeCampo(campo));
     const QStringList orden = ini.leeCadena(seccion, QStringLiteral("Orden")).split(u',');
-    if (orden.size() == 2 && columnaDe(orden[0]) >= 0) {
+    const int columnaDeOrden = orden.size() == 2 ? modelo_->columnaDeCampo(orden[0]) : -1;
+    if (columnaDeOrden >= 0) {
         const Qt::SortOrder o = orden[1] == QStringLiteral("D") ? Qt::DescendingOrder : Qt::AscendingOrder;
-        modelo_->ordena(columnaDe(orden[0]), o);
-        h->setSortIndicator(columnaDe(orden[0]), o);
+        modelo_->ordena(columnaDeOrden, o);
+        h->setSortIndicator(columnaDeOrden, o);
     }
     actualizaCaja();
     actualizaPie();

@@ -51,6 +51,8 @@ public:
     QAbstractItemModel* fuente() const { return fuente_; }
     const std::vector<ColumnaDeVista>& columnas() const { return columnas_; }
     const ColumnaDeVista& columna(int i) const { return columnas_.at(static_cast<size_t>(i)); }
+    // The column of the result's field `campo` (any case); -1 without one.
+    int columnaDeCampo(const QString& campo) const;
     void setTitulo(int columna, const QString& titulo);
     void setFormato(int columna, const QString& formato);
 
